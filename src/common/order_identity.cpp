@@ -87,6 +87,16 @@ bool LeftOrderRoad(OrderRoad road, const QString& state) {
            (word == QStringLiteral("N") || word == QStringLiteral("X") || word == QStringLiteral("NS"));
 }
 
+bool OrderIsOver(OrderRoad road, const QString& state) {
+    if (LeftOrderRoad(road, state)) return true;
+    const std::optional<int> step = OrderRoadStep(road, state);
+    if (!step) return false;
+    const QList<QStringList>& steps = roadSteps(road);
+    for (qsizetype i = 0; i < steps.size(); ++i)
+        if (steps.at(i).contains(QStringLiteral("완료"))) return *step >= i;
+    return false;
+}
+
 OrderStateMove OrderStateAgainstStep(OrderRoad road, std::optional<int> rowStep, const QString& ownState) {
     if (ownState.trimmed().isEmpty()) return OrderStateMove::Same;
     if (LeftOrderRoad(road, ownState)) return OrderStateMove::Left;

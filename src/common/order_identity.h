@@ -31,6 +31,9 @@ enum class OrderRoad {
 std::optional<int> OrderRoadStep(OrderRoad road, const QString& state);
 // Refused, cancelled (any "취소…") or not come: nothing more happens to the order.
 bool LeftOrderRoad(OrderRoad road, const QString& state);
+// Finished (picked up and done, delivered, a reservation's guests come, a waiting party seated or
+// later) or taken off the road: the order is behind its customer.
+bool OrderIsOver(OrderRoad road, const QString& state);
 
 // Where the own reply's state stands against the row's.
 enum class OrderStateMove {

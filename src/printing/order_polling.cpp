@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/order_identity.h"
+#include "common/own_values.h"
 #include "common/reset.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
@@ -829,7 +830,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const BackgroundWork background;
     const bool autoAccept = acceptKey.read() == 1;
     const QDate today = WallNow().date();
-    const QString reply = fetchOrderList(kind, today);
+    // What staff typed into the telephone orders registered here reads plain in their records.
+    const QString reply = WithOwnValuesPlain(fetchOrderList(kind, today), OwnValuesOfBoard(kind.board));
     // A logout or the program's end during the list's wait: the list is no one's to act on.
     if (WorkStopped()) return {};
 

@@ -133,7 +133,25 @@ bool PhoneRegistrationsWantPastDays(int orderType) {
     return pastDaysWanted().wanted[size_t(orderType)];
 }
 
+void TellRegistrationsOfOtherStores() {
+    const QString key = QStringLiteral("telephone registrations of other stores");
+    const QHash<QString, int> waiting = RegistrationsOfOtherStores();
+    if (waiting.isEmpty()) {
+        ClearNotice(key);
+        return;
+    }
+    QStringList stores = waiting.keys();
+    stores.sort();
+    QStringList named;
+    for (const QString& store : stores) named << store + u' ' + QString::number(waiting.value(store)) + QStringLiteral("건");
+    ShowNotice(QStringLiteral("다른 매장의 로그인으로 등록한 전화주문(") + named.join(QStringLiteral(", ")) +
+                   QStringLiteral(")은 그 매장으로 로그인하면 확인합니다."),
+               key);
+}
+
 PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply, int sheetTiming) {
+    // What other stores' logins left waits for them: staff are told once (the takeout poll tells).
+    if (orderType == 0) TellRegistrationsOfOtherStores();
     // Most polls meet no mark: they read it and begin no transaction.
     if (PhoneRegistrations(orderType).isEmpty()) {
         wantPastDays(orderType, false);

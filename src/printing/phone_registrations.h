@@ -36,6 +36,10 @@ QString UnsettledRegistrationNotice(int orderType, const QString& phone, const Q
 void TellUnsettledRegistration(int orderType, const PhoneRegistration& mark, const QStringList& candidates,
                                int orderSheetTiming);
 
+// The registrations other stores' logins made wait for their store's login
+// (RegistrationsOfOtherStores): named once in the log and on the status line while any wait.
+void TellRegistrationsOfOtherStores();
+
 // A mark waits for an order the poll's usual list does not hold (a telephone order for a day
 // before the server's today, which it leaves out): the next poll of the kind asks for the last
 // six days by date, as the first poll does.

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonDocument>
 #include <QMutex>
 #include <QSet>
 #include <QSqlDatabase>
@@ -72,18 +73,29 @@ const char* const kJobTable =
 
 // The telephone registrations sent from here, each under a key of its own: the phone's
 // digits, the order numbers the phone had before, whether the server took it and the order
-// it made ("" while not known). Kept until a poll meets that order.
+// it made ("" while not known), and the store whose login sent it ("" for one an earlier version
+// kept). Kept until a poll meets that order.
 const char* const kRegistrationTable =
     "CREATE TABLE IF NOT EXISTS a_tel (o_key TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, "
-    "o_before TEXT NOT NULL, o_order TEXT NOT NULL, o_taken INTEGER NOT NULL, o_time TEXT NOT NULL)";
+    "o_before TEXT NOT NULL, o_order TEXT NOT NULL, o_taken INTEGER NOT NULL, o_time TEXT NOT NULL, "
+    "o_store TEXT NOT NULL DEFAULT '')";
 
-// Telephone registrations whose outcome staff were told is unknown, one a phone of each board:
-// what they sent, the numbers the lists held just before, the day they were for and their
-// kitchen mark. Kept until an entry of that phone has read the lists and settled it.
+// Telephone registrations whose outcome staff were told is unknown, one a phone of each board and
+// store: what they sent, the numbers the lists held just before, the day they were for and their
+// kitchen mark. Kept until an entry of that phone under that store's login has read the lists and
+// settled it. ("" for the store of one an earlier version kept, in table a_telcheck.)
 const char* const kUnsettledTable =
-    "CREATE TABLE IF NOT EXISTS a_telcheck (o_board INTEGER NOT NULL, o_phone TEXT NOT NULL, o_typed TEXT NOT NULL, "
-    "o_day TEXT NOT NULL, o_listed TEXT NOT NULL, o_nameless INTEGER NOT NULL, o_facts TEXT NOT NULL, "
-    "o_mark TEXT NOT NULL, o_time TEXT NOT NULL, PRIMARY KEY (o_board, o_phone))";
+    "CREATE TABLE IF NOT EXISTS a_telkept (o_store TEXT NOT NULL, o_board INTEGER NOT NULL, o_phone TEXT NOT NULL, "
+    "o_typed TEXT NOT NULL, o_day TEXT NOT NULL, o_listed TEXT NOT NULL, o_nameless INTEGER NOT NULL, "
+    "o_facts TEXT NOT NULL, o_mark TEXT NOT NULL, o_time TEXT NOT NULL, PRIMARY KEY (o_store, o_board, o_phone))";
+
+// What staff typed into a telephone registration that a reply would read as fields or tags, by
+// the registration's key, then by the order it made, under the store whose login sent it: a reply
+// of that order reads those texts plain. Kept for kOwnValueDays.
+const char* const kOwnValueTable =
+    "CREATE TABLE IF NOT EXISTS a_owntext (o_key TEXT PRIMARY KEY, o_store TEXT NOT NULL, o_board INTEGER NOT NULL, "
+    "o_code TEXT NOT NULL, o_texts TEXT NOT NULL, o_time TEXT NOT NULL)";
+constexpr int kOwnValueDays = 8;
 
 const char* const kSchema[] = {
     "CREATE TABLE a_order (ID INTEGER PRIMARY KEY AUTOINCREMENT, o_paper_no INTEGER, o_date TEXT, "
@@ -95,6 +107,7 @@ const char* const kSchema[] = {
     kJobTable,
     kRegistrationTable,
     kUnsettledTable,
+    kOwnValueTable,
 };
 
 // The steps seen this run, "type|number" -> step, or -1 for an order the table does not know.
@@ -184,6 +197,7 @@ struct GuardConnection {
     bool jobTableReady = false;
     bool registrationTableReady = false;
     bool unsettledTableReady = false;
+    bool ownValueTableReady = false;
     bool writing = false;  // a transaction of this connection is open
     int batches = 0;       // open SlipQueueBatch scopes of this thread: their writes wait for flush()
     // No file is read or written while a transaction is open: what the writes owe to files
@@ -227,6 +241,7 @@ void closeConnection(GuardConnection& c) {
     c.jobTableReady = false;
     c.registrationTableReady = false;
     c.unsettledTableReady = false;
+    c.ownValueTableReady = false;
     c.writing = false;
     c.afterCommit.clear();
     c.recordLines.clear();
@@ -273,6 +288,59 @@ void takeOverPhoneMarksByPhone(JetDatabase& db) {
     JetExec(db, QStringLiteral("ROLLBACK"), 0, affected);
 }
 
+bool tableExists(JetDatabase& db, const QString& table) {
+    std::unique_ptr<JetRecordset> rs;
+    if (!JetOpenRST(db, rs, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                    dbOpenDynaset, 0, 0, false, QString(), {table}))
+        return false;
+    const bool exists = !rs->EOF_();
+    rs->Close();
+    return exists;
+}
+
+bool tableHasColumn(JetDatabase& db, const QString& table, const QString& column) {
+    std::unique_ptr<JetRecordset> rs;
+    if (!JetOpenRST(db, rs, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name = ?"), dbOpenDynaset, 0, 0,
+                    false, QString(), {table, column}))
+        return false;
+    const bool has = !rs->EOF_();
+    rs->Close();
+    return has;
+}
+
+// The previous version kept registrations and outcomes for no store in particular: a file of it
+// gets the store's column for its marks (theirs stays "", a store's that is not known), and its
+// kept outcomes move to the table kept by store, under "" too, the old table going in the same
+// transaction. A registration kept for no store is looked up under any login, as that version did.
+void takeOverStorelessRegistrations(JetDatabase& db) {
+    const bool oldMarks = tableExists(db, QStringLiteral("a_tel")) && !tableHasColumn(db, QStringLiteral("a_tel"), QStringLiteral("o_store"));
+    const bool oldKept = tableExists(db, QStringLiteral("a_telcheck"));
+    if (!oldMarks && !oldKept) return;
+    int affected = 0;
+    if (!JetExec(db, QStringLiteral("BEGIN IMMEDIATE"), 0, affected)) return;
+    // Another thread may have taken them over meanwhile: then a step below fails and all is
+    // rolled back.
+    bool moved = true;
+    if (oldMarks)
+        moved = JetExec(db, QStringLiteral("ALTER TABLE a_tel ADD COLUMN o_store TEXT NOT NULL DEFAULT ''"), 0, affected);
+    int kept = 0;
+    if (moved && oldKept)
+        moved = JetExec(db, QString::fromLatin1(kUnsettledTable), 0, affected) &&
+                JetExec(db,
+                        QStringLiteral("INSERT OR IGNORE INTO a_telkept (o_store, o_board, o_phone, o_typed, o_day, "
+                                       "o_listed, o_nameless, o_facts, o_mark, o_time) SELECT '', o_board, o_phone, "
+                                       "o_typed, o_day, o_listed, o_nameless, o_facts, o_mark, o_time FROM a_telcheck"),
+                        0, kept) &&
+                JetExec(db, QStringLiteral("DROP TABLE a_telcheck"), 0, affected);
+    if (moved && JetExec(db, QStringLiteral("COMMIT"), 0, affected)) {
+        if (oldKept)
+            WriteLog(QStringLiteral("I)") + kPrintGuardObject + QStringLiteral("->이전 판의 결과를 모르는 전화주문 ") +
+                     QString::number(kept) + QStringLiteral("건을 옮김"));
+        return;
+    }
+    JetExec(db, QStringLiteral("ROLLBACK"), 0, affected);
+}
+
 // This thread's open connection, making the database first when it is missing; the
 // open's own failure lines go to the log, this routine's to the debug trace as before.
 // Nothing is kept after a failed open: the next call tries again.
@@ -294,6 +362,7 @@ JetDatabase* guardDatabase(const QString& routine) {
     JetExec(*db, QStringLiteral("PRAGMA journal_mode=WAL"), 0, affected);
     JetExec(*db, QStringLiteral("PRAGMA synchronous=FULL"), 0, affected);
     takeOverPhoneMarksByPhone(*db);
+    takeOverStorelessRegistrations(*db);
     watchConnectionTable();
     c.db = std::move(db);
     c.path = path;
@@ -420,6 +489,9 @@ JetDatabase* registrationsDatabase(const QString& routine) {
 }
 JetDatabase* unsettledDatabase(const QString& routine) {
     return databaseWithTable(routine, kUnsettledTable, &GuardConnection::unsettledTableReady);
+}
+JetDatabase* ownValuesDatabase(const QString& routine) {
+    return databaseWithTable(routine, kOwnValueTable, &GuardConnection::ownValueTableReady);
 }
 
 // Stored in the transaction that holds the slip's mark.
@@ -1010,6 +1082,7 @@ QString NotePhoneRegistration(int orderType, const QString& phoneDigits, const Q
     mark.key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     mark.orderType = orderType;
     mark.phoneDigits = phoneDigits;
+    mark.store = CurrentServerAccount().loginID;
     for (const QString& num : before) mark.before.insert(SlipOrderNumber(num.trimmed()));
     mark.noted = WallNow();
     {
@@ -1021,9 +1094,10 @@ QString NotePhoneRegistration(int orderType, const QString& phoneDigits, const Q
     if (JetDatabase* db = registrationsDatabase(QStringLiteral("NotePhoneRegistration"))) {
         const GuardWrites writes(*db);
         exec(*db,
-             QStringLiteral("INSERT INTO a_tel (o_key, o_type, o_phone, o_before, o_order, o_taken, o_time) "
-                            "VALUES (?, ?, ?, ?, '', 0, ?)"),
-             {mark.key, orderType, textValue(phoneDigits), textValue(numbers.join(',')), mark.noted.toString(kStampFormat)});
+             QStringLiteral("INSERT INTO a_tel (o_key, o_type, o_phone, o_before, o_order, o_taken, o_time, o_store) "
+                            "VALUES (?, ?, ?, ?, '', 0, ?, ?)"),
+             {mark.key, orderType, textValue(phoneDigits), textValue(numbers.join(',')), mark.noted.toString(kStampFormat),
+              textValue(mark.store)});
     }
     return mark.key;
 }
@@ -1044,6 +1118,8 @@ void SetPhoneRegistrationOrder(const QString& key, const QString& orderNo) {
         exec(*db, QStringLiteral("UPDATE a_tel SET o_taken = 1, o_order = ? WHERE o_key = ? AND o_order = ''"),
              {textValue(orderNo), key});
     }
+    // What staff typed into it is known as theirs in that order's replies.
+    if (!orderNo.isEmpty()) SetOwnValuesOrder(key, orderNo);
 }
 
 void DropPhoneRegistration(const QString& key) {
@@ -1060,6 +1136,10 @@ void DropPhoneRegistration(const QString& key) {
 }
 
 QList<PhoneRegistration> PhoneRegistrations(int orderType) {
+    // Only the store logged in works its registrations (and those an earlier version kept for no
+    // store); another store's wait for its login.
+    const QString store = CurrentServerAccount().loginID;
+    const auto ofStore = [&store](const QString& markStore) { return markStore.isEmpty() || markStore == store; };
     QHash<QString, PhoneRegistration> found;
     const QString routine = QStringLiteral("PhoneRegistrations");
     // Read at every poll: a file made before the table existed has none to read, and gets it
@@ -1075,10 +1155,13 @@ QList<PhoneRegistration> PhoneRegistrations(int orderType) {
     }
     if (tableReady &&
         openRows(*db, rs,
-                 QStringLiteral("SELECT o_key, o_phone, o_before, o_order, o_taken, o_time FROM a_tel WHERE o_type = ?"),
+                 QStringLiteral("SELECT o_key, o_phone, o_before, o_order, o_taken, o_time, o_store FROM a_tel "
+                                "WHERE o_type = ?"),
                  {orderType}, routine)) {
         for (; !rs->EOF_(); rs->MoveNext()) {
             PhoneRegistration mark;
+            mark.store = rs->Field(6).toString();
+            if (!ofStore(mark.store)) continue;
             mark.key = rs->Field(0).toString();
             mark.orderType = orderType;
             mark.phoneDigits = rs->Field(1).toString();
@@ -1096,7 +1179,7 @@ QList<PhoneRegistration> PhoneRegistrations(int orderType) {
     QMutexLocker locked(&runRegistrations().lock);
     for (const QString& key : runRegistrations().gone) found.remove(key);
     for (const PhoneRegistration& mark : runRegistrations().marks) {
-        if (mark.orderType != orderType) continue;
+        if (mark.orderType != orderType || !ofStore(mark.store)) continue;
         PhoneRegistration& stored = found[mark.key];
         if (stored.key.isEmpty()) {
             stored = mark;
@@ -1115,10 +1198,17 @@ QList<PhoneRegistration> PhoneRegistrations(int orderType) {
 namespace {
 
 // This run's twin of the table, so an unknown outcome noted while the file fails still holds
-// for the run: by board and phone, a kept one or none (settled).
+// for the run: by store, board and phone, a kept one or none (settled).
+struct UnsettledKey {
+    QString store;
+    int board = 0;
+    QString phoneKey;
+    bool operator==(const UnsettledKey& o) const { return store == o.store && board == o.board && phoneKey == o.phoneKey; }
+};
+size_t qHash(const UnsettledKey& k, size_t seed = 0) { return qHashMulti(seed, k.store, k.board, k.phoneKey); }
 struct RunUnsettled {
     QMutex lock;
-    QHash<QPair<int, QString>, std::optional<UnsettledRegistration>> byPhone;
+    QHash<UnsettledKey, std::optional<UnsettledRegistration>> byPhone;
 };
 RunUnsettled& runUnsettled() {
     static RunUnsettled r;
@@ -1131,19 +1221,21 @@ const GlobalReset resetRunUnsettled("unsettled telephone registrations", [] {
 
 }  // namespace
 
-void KeepUnsettledRegistration(const UnsettledRegistration& r) {
+void KeepUnsettledRegistration(const UnsettledRegistration& kept) {
+    UnsettledRegistration r = kept;
+    if (r.store.isNull()) r.store = CurrentServerAccount().loginID;
     {
         QMutexLocker locked(&runUnsettled().lock);
-        runUnsettled().byPhone.insert({r.board, r.phoneKey}, r);
+        runUnsettled().byPhone.insert({r.store, r.board, r.phoneKey}, r);
     }
     QStringList listed(r.listed.cbegin(), r.listed.cend());
     listed.sort();
     if (JetDatabase* db = unsettledDatabase(QStringLiteral("KeepUnsettledRegistration"))) {
         const GuardWrites writes(*db);
         exec(*db,
-             QStringLiteral("INSERT OR REPLACE INTO a_telcheck (o_board, o_phone, o_typed, o_day, o_listed, o_nameless, "
-                            "o_facts, o_mark, o_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {r.board, textValue(r.phoneKey), textValue(r.phone), textValue(r.day.toString(Qt::ISODate)),
+             QStringLiteral("INSERT OR REPLACE INTO a_telkept (o_store, o_board, o_phone, o_typed, o_day, o_listed, "
+                            "o_nameless, o_facts, o_mark, o_time) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+             {textValue(r.store), r.board, textValue(r.phoneKey), textValue(r.phone), textValue(r.day.toString(Qt::ISODate)),
               textValue(listed.join(',')), r.nameless, textValue(r.facts), textValue(r.mark),
               (r.noted.isValid() ? r.noted : WallNow()).toString(kStampFormat)});
     }
@@ -1151,18 +1243,18 @@ void KeepUnsettledRegistration(const UnsettledRegistration& r) {
 
 namespace {
 
-// The kept one the query's first row gives (columns as below), none when it gives none.
-std::optional<UnsettledRegistration> readUnsettled(const QString& where, const QVariantList& binds, const QString& routine) {
+// The kept ones the query gives (columns as below), the store's own first.
+QList<UnsettledRegistration> readUnsettled(const QString& where, const QVariantList& binds, const QString& routine) {
     JetDatabase* db = unsettledDatabase(routine);
     std::unique_ptr<JetRecordset> rs;
+    QList<UnsettledRegistration> found;
     if (!db || !openRows(*db, rs,
-                         QStringLiteral("SELECT o_board, o_phone, o_typed, o_day, o_listed, o_nameless, o_facts, o_mark, o_time "
-                                        "FROM a_telcheck WHERE ") +
-                             where,
+                         QStringLiteral("SELECT o_board, o_phone, o_typed, o_day, o_listed, o_nameless, o_facts, o_mark, "
+                                        "o_time, o_store FROM a_telkept WHERE ") +
+                             where + QStringLiteral(" ORDER BY o_store DESC"),
                          binds, routine))
-        return std::nullopt;
-    std::optional<UnsettledRegistration> found;
-    if (!rs->EOF_()) {
+        return found;
+    for (; !rs->EOF_(); rs->MoveNext()) {
         UnsettledRegistration r;
         r.board = rs->Field(0).toInt();
         r.phoneKey = rs->Field(1).toString();
@@ -1174,7 +1266,9 @@ std::optional<UnsettledRegistration> readUnsettled(const QString& where, const Q
         r.facts = rs->Field(6).toString();
         r.mark = rs->Field(7).toString();
         r.noted = QDateTime::fromString(rs->Field(8).toString(), kStampFormat);
-        found = r;
+        r.store = rs->Field(9).toString();
+        if (r.store.isNull()) r.store = QStringLiteral("");
+        found.append(r);
     }
     rs->Close();
     return found;
@@ -1183,13 +1277,25 @@ std::optional<UnsettledRegistration> readUnsettled(const QString& where, const Q
 }  // namespace
 
 std::optional<UnsettledRegistration> UnsettledRegistrationOf(int board, const QString& phoneKey) {
-    {
-        QMutexLocker locked(&runUnsettled().lock);
-        const auto it = runUnsettled().byPhone.constFind({board, phoneKey});
-        if (it != runUnsettled().byPhone.constEnd()) return *it;
+    // The store logged in finds its own, and one an earlier version kept for no store; never
+    // another store's.
+    const QString store = CurrentServerAccount().loginID;
+    const QString noStore = QStringLiteral("");
+    QList<UnsettledRegistration> found;
+    if (!store.isEmpty())
+        found = readUnsettled(QStringLiteral("o_board = ? AND o_phone = ? AND o_store IN (?, '')"),
+                              {board, textValue(phoneKey), store}, QStringLiteral("UnsettledRegistrationOf"));
+    QMutexLocker locked(&runUnsettled().lock);
+    for (const QString& of : {store, noStore}) {
+        if (of.isEmpty() && store.isEmpty()) break;
+        const auto it = runUnsettled().byPhone.constFind({of, board, phoneKey});
+        if (it != runUnsettled().byPhone.constEnd()) {
+            if (*it) return *it;
+            // Settled this run, whatever the file still says.
+            found.removeIf([&of](const UnsettledRegistration& r) { return r.store == of; });
+        }
     }
-    return readUnsettled(QStringLiteral("o_board = ? AND o_phone = ?"), {board, textValue(phoneKey)},
-                         QStringLiteral("UnsettledRegistrationOf"));
+    return found.isEmpty() ? std::nullopt : std::optional<UnsettledRegistration>(found.first());
 }
 
 std::optional<UnsettledRegistration> UnsettledRegistrationOfMark(const QString& mark) {
@@ -1199,21 +1305,177 @@ std::optional<UnsettledRegistration> UnsettledRegistrationOfMark(const QString& 
         for (auto it = runUnsettled().byPhone.cbegin(); it != runUnsettled().byPhone.cend(); ++it)
             if (*it && (*it)->mark == mark) return *it;
     }
-    std::optional<UnsettledRegistration> kept =
+    const QList<UnsettledRegistration> kept =
         readUnsettled(QStringLiteral("o_mark = ?"), {mark}, QStringLiteral("UnsettledRegistrationOfMark"));
+    if (kept.isEmpty()) return std::nullopt;
     // One this run settled meanwhile is gone whatever the file still says.
     QMutexLocker locked(&runUnsettled().lock);
-    if (kept && runUnsettled().byPhone.contains({kept->board, kept->phoneKey})) return std::nullopt;
-    return kept;
+    const UnsettledRegistration& r = kept.first();
+    if (runUnsettled().byPhone.contains({r.store, r.board, r.phoneKey})) return std::nullopt;
+    return r;
 }
 
-void DropUnsettledRegistration(int board, const QString& phoneKey) {
+QHash<QString, int> RegistrationsOfOtherStores() {
+    QHash<QString, int> waiting;
+    const QString store = CurrentServerAccount().loginID;
+    if (store.isEmpty()) return waiting;
+    const QString routine = QStringLiteral("RegistrationsOfOtherStores");
+    JetDatabase* db = guardDatabase(routine);
+    if (!db) return waiting;
+    for (const QString& table : {QStringLiteral("a_tel"), QStringLiteral("a_telkept")}) {
+        std::unique_ptr<JetRecordset> rs;
+        if (!tableExists(*db, table) || !tableHasColumn(*db, table, QStringLiteral("o_store")) ||
+            !openRows(*db, rs,
+                      QStringLiteral("SELECT o_store, count(*) FROM ") + table +
+                          QStringLiteral(" WHERE o_store <> '' AND o_store <> ? GROUP BY o_store"),
+                      {store}, routine))
+            continue;
+        for (; !rs->EOF_(); rs->MoveNext()) waiting[rs->Field(0).toString()] += rs->Field(1).toInt();
+        rs->Close();
+    }
+    return waiting;
+}
+
+void DropUnsettledRegistration(const UnsettledRegistration& kept) {
+    const QString store = kept.store.isNull() ? CurrentServerAccount().loginID : kept.store;
     {
         QMutexLocker locked(&runUnsettled().lock);
-        runUnsettled().byPhone.insert({board, phoneKey}, std::nullopt);
+        runUnsettled().byPhone.insert({store, kept.board, kept.phoneKey}, std::nullopt);
     }
     if (JetDatabase* db = unsettledDatabase(QStringLiteral("DropUnsettledRegistration"))) {
         const GuardWrites writes(*db);
-        exec(*db, QStringLiteral("DELETE FROM a_telcheck WHERE o_board = ? AND o_phone = ?"), {board, textValue(phoneKey)});
+        exec(*db, QStringLiteral("DELETE FROM a_telkept WHERE o_store = ? AND o_board = ? AND o_phone = ?"),
+             {textValue(store), kept.board, textValue(kept.phoneKey)});
     }
+}
+
+namespace {
+
+// The table's rows of the last days, read once a run and kept as they are written: every own
+// load of an order asks for them, and this program alone writes them.
+struct OwnValueRow {
+    QString store;
+    int board = 0;
+    QString code;
+    QStringList texts;
+};
+struct RunOwnValues {
+    QMutex lock;
+    bool loaded = false;
+    QHash<QString, OwnValueRow> byKey;
+};
+RunOwnValues& runOwnValues() {
+    static RunOwnValues r;
+    return r;
+}
+const GlobalReset resetRunOwnValues("own typed values", [] {
+    QMutexLocker locked(&runOwnValues().lock);
+    runOwnValues().loaded = false;
+    runOwnValues().byKey.clear();
+});
+
+QString ownValueCutoff() { return WallNow().addDays(-kOwnValueDays).toString(kStampFormat); }
+
+// Under the lock.
+void loadOwnValues() {
+    RunOwnValues& r = runOwnValues();
+    if (r.loaded) return;
+    r.loaded = true;
+    JetDatabase* db = ownValuesDatabase(QStringLiteral("OwnValuesOf"));
+    std::unique_ptr<JetRecordset> rs;
+    if (!db || !openRows(*db, rs,
+                         QStringLiteral("SELECT o_key, o_store, o_board, o_code, o_texts FROM a_owntext WHERE o_time >= ?"),
+                         {ownValueCutoff()}, QStringLiteral("OwnValuesOf")))
+        return;
+    for (; !rs->EOF_(); rs->MoveNext()) {
+        OwnValueRow row;
+        row.store = rs->Field(1).toString();
+        row.board = rs->Field(2).toInt();
+        row.code = rs->Field(3).toString();
+        row.texts = QJsonDocument::fromJson(rs->Field(4).toString().toUtf8()).toVariant().toStringList();
+        // Noted this run before the table was read: this run's stands.
+        if (!r.byKey.contains(rs->Field(0).toString())) r.byKey.insert(rs->Field(0).toString(), row);
+    }
+    rs->Close();
+}
+
+}  // namespace
+
+void NoteOwnValues(const QString& key, int board, const QStringList& values) {
+    if (key.isEmpty() || values.isEmpty()) return;
+    OwnValueRow row{CurrentServerAccount().loginID, board, QString(), values};
+    {
+        QMutexLocker locked(&runOwnValues().lock);
+        loadOwnValues();
+        runOwnValues().byKey.insert(key, row);
+    }
+    if (JetDatabase* db = ownValuesDatabase(QStringLiteral("NoteOwnValues"))) {
+        const GuardWrites writes(*db);
+        exec(*db, QStringLiteral("DELETE FROM a_owntext WHERE o_time < ?"), {ownValueCutoff()});
+        exec(*db,
+             QStringLiteral("INSERT OR REPLACE INTO a_owntext (o_key, o_store, o_board, o_code, o_texts, o_time) "
+                            "VALUES (?, ?, ?, '', ?, ?)"),
+             {key, textValue(row.store), board,
+              QString::fromUtf8(QJsonDocument::fromVariant(values).toJson(QJsonDocument::Compact)),
+              WallNow().toString(kStampFormat)});
+    }
+}
+
+void SetOwnValuesOrder(const QString& key, const QString& orderNo) {
+    if (key.isEmpty() || orderNo.isEmpty()) return;
+    {
+        QMutexLocker locked(&runOwnValues().lock);
+        loadOwnValues();
+        const auto it = runOwnValues().byKey.find(key);
+        if (it == runOwnValues().byKey.end()) return;
+        if (it->code.isEmpty()) it->code = orderNo;
+    }
+    if (JetDatabase* db = ownValuesDatabase(QStringLiteral("SetOwnValuesOrder"))) {
+        const GuardWrites writes(*db);
+        exec(*db, QStringLiteral("UPDATE a_owntext SET o_code = ? WHERE o_key = ? AND o_code = ''"), {orderNo, key});
+    }
+}
+
+void DropOwnValues(const QString& key) {
+    if (key.isEmpty()) return;
+    {
+        QMutexLocker locked(&runOwnValues().lock);
+        loadOwnValues();
+        if (!runOwnValues().byKey.remove(key)) return;
+    }
+    if (JetDatabase* db = ownValuesDatabase(QStringLiteral("DropOwnValues"))) {
+        const GuardWrites writes(*db);
+        exec(*db, QStringLiteral("DELETE FROM a_owntext WHERE o_key = ?"), {key});
+    }
+}
+
+QStringList OwnValuesOf(int board, const QString& orderNo) {
+    QStringList values;
+    if (orderNo.isEmpty()) return values;
+    const QString store = CurrentServerAccount().loginID;
+    QMutexLocker locked(&runOwnValues().lock);
+    loadOwnValues();
+    for (const OwnValueRow& row : std::as_const(runOwnValues().byKey))
+        if (row.board == board && row.code == orderNo && (row.store.isEmpty() || row.store == store))
+            for (const QString& v : row.texts)
+                if (!values.contains(v)) values << v;
+    return values;
+}
+
+QStringList OwnValuesOfBoard(int board) {
+    QStringList values;
+    const QString store = CurrentServerAccount().loginID;
+    QMutexLocker locked(&runOwnValues().lock);
+    loadOwnValues();
+    for (const OwnValueRow& row : std::as_const(runOwnValues().byKey))
+        if (row.board == board && (row.store.isEmpty() || row.store == store))
+            for (const QString& v : row.texts)
+                if (!values.contains(v)) values << v;
+    return values;
+}
+
+QStringList OwnValuesOfKey(const QString& key) {
+    QMutexLocker locked(&runOwnValues().lock);
+    loadOwnValues();
+    return runOwnValues().byKey.value(key).texts;
 }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -163,6 +164,7 @@ private:
 struct PhoneRegistration {
     QString key;  // the mark's own
     int orderType = 0;
+    QString store;  // the login that sent it; "" for one an earlier version kept
     QString phoneDigits;
     QSet<QString> before;
     QString orderNo;     // the order it made; "" while not known
@@ -176,14 +178,18 @@ QString NotePhoneRegistration(int orderType, const QString& phoneDigits, const Q
 void SetPhoneRegistrationOrder(const QString& key, const QString& orderNo);
 // Staff told that nothing was registered, a mark used up or given up: it is gone.
 void DropPhoneRegistration(const QString& key);
-// The marks of the order type, the database's and this run's, oldest first.
+// The marks of the order type, the database's and this run's, oldest first: those of the store
+// logged in (and those an earlier version kept for no store); another store's wait for its login.
 QList<PhoneRegistration> PhoneRegistrations(int orderType);
 
 // A telephone registration of any board whose outcome staff were told is unknown, kept by its
 // phone (durably, and for the run should the database fail) until an entry of that phone has read
-// the lists and settled it: found, not there, or staff chose. One a phone of each board: a later
-// registration of the phone is sent only once this one is settled.
+// the lists and settled it: found, not there, or staff chose. One a phone of each board and store:
+// a later registration of the phone is sent only once this one is settled. It is the store's whose
+// login sent it: found and settled only under that login (one an earlier version kept for no store
+// under any, as that version did).
 struct UnsettledRegistration {
+    QString store;      // the login that sent it; null: the one logged in now
     int board = 0;      // the board's index
     QString phoneKey;   // the phone as the check compares it
     QString phone;      // as typed
@@ -195,10 +201,32 @@ struct UnsettledRegistration {
     QDateTime noted;
 };
 void KeepUnsettledRegistration(const UnsettledRegistration& registration);
+// The one of the phone kept for the store logged in (none while no store is).
 std::optional<UnsettledRegistration> UnsettledRegistrationOf(int board, const QString& phoneKey);
 // The one whose kitchen mark is that key.
 std::optional<UnsettledRegistration> UnsettledRegistrationOfMark(const QString& mark);
-void DropUnsettledRegistration(int board, const QString& phoneKey);
+// Settled: no longer kept (by its store, board and phone).
+void DropUnsettledRegistration(const UnsettledRegistration& registration);
+// The registrations other stores' logins made that wait for their store's login (kitchen marks
+// and outcomes kept unknown), counted by store; none while no store is logged in.
+QHash<QString, int> RegistrationsOfOtherStores();
+
+// What staff typed into a telephone registration that a reply would read as fields or tags
+// (common/own_values.h), kept under the registration's key (its kitchen mark's where it has one)
+// from just before it is sent, and by the order it made once that is known, for eight days, under
+// the store whose login sent it: that order's own replies read those texts plain, on every road
+// that loads it (the polls, the spool, the boards).
+void NoteOwnValues(const QString& key, int board, const QStringList& values);
+// Its order is known (settling a kitchen mark does this for the mark's key).
+void SetOwnValuesOrder(const QString& key, const QString& orderNo);
+// It made no order.
+void DropOwnValues(const QString& key);
+// Of an order of the board (its index: 1 takeout, 3 delivery, ...), for the store logged in.
+QStringList OwnValuesOf(int board, const QString& orderNo);
+QStringList OwnValuesOfKey(const QString& key);
+// Of every registration of the board kept for the store logged in, its order known or not: a list
+// of the board reads them plain (a record stands for its order whole, not split by a typed tag).
+QStringList OwnValuesOfBoard(int board);
 
 // The database's path: the program folder + "/VolnA.mdb".
 QString PrintOnceDatabasePath();

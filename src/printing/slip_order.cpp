@@ -7,6 +7,7 @@
 #include "common/cp949.h"
 #include "common/error_line.h"
 #include "common/order_identity.h"
+#include "common/own_values.h"
 #include "common/reset.h"
 #include "common/server_request.h"
 #include "common/settings_store.h"
@@ -147,10 +148,12 @@ void SplitSlipAddress(QString& address, QString& detail) {
     }
 }
 
-SlipOrder ParseSlipOrder(const QString& reply, int orderType) {
+SlipOrder ParseSlipOrder(const QString& reply, int orderType, const QStringList& ownValues) {
     SlipOrder o;
     bool cut = false;
-    const auto read = [&](const char* name) { return SlipSafeText(slipMember(reply, name, cut)); };
+    const auto read = [&](const char* name) {
+        return SlipSafeText(OwnValuesRestored(slipMember(reply, name, cut), ownValues));
+    };
     o.phone = read("phone");
     o.ordererName = SlipSafeText(NuvDecodeAA(read("requestname")));
     o.orderTime = read("regdate");
@@ -212,8 +215,10 @@ SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString
     body.add(orderType == 0 ? QStringLiteral("TONum") : QStringLiteral("deliverynum"), orderNo);
     const QString path = orderType == 0 ? QStringLiteral("/Admin/TOstateload.php") : QStringLiteral("/Admin/deliveryorderload.php");
     const ServerReply r = ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
+    // A telephone order registered here reads what staff typed into it as they typed it.
+    const QStringList ownValues = OwnValuesOf(orderType == 0 ? 1 : 3, SlipOrderNumber(orderNo));
     if (r.ok() && !r.text.trimmed().isEmpty())
-        order = ParseSlipOrder(r.text, orderType);
+        order = ParseSlipOrder(ownValues.isEmpty() ? r.text : WithOwnValuesPlain(r.text, ownValues), orderType, ownValues);
     else if (r.ok()) {
         order.failure = QStringLiteral("빈 응답");
         order.empty = true;

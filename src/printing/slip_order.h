@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -79,8 +80,9 @@ struct SlipLine {
 QString SlipSafeText(const QString& text);
 
 // Reads the order from a detail reply of the order type (0 takeout, 1 delivery; no request, no
-// slip number).
-SlipOrder ParseSlipOrder(const QString& reply, int orderType = 0);
+// slip number). ownValues: what staff typed into the order, which the reply holds plain
+// (WithOwnValuesPlain): each value read gets them back as typed.
+SlipOrder ParseSlipOrder(const QString& reply, int orderType = 0, const QStringList& ownValues = {});
 // The order from "/Admin/TOstateload.php" (type 0) or "/Admin/deliveryorderload.php"
 // (type 1), traced on "_WinHttp_2" under traceName, with its daily slip number. No reply,
 // another status than 200, an empty reply, one cut short or one without its menu, and an order

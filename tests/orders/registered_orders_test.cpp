@@ -636,51 +636,107 @@ TEST_F(RegisteredOrders, AListReadCutBeforeOrAfterTheSendNeverSendsTwice) {
 // day, time, menu or amount) comes in just before the send, whose reply is then lost after the
 // server stored it: two new orders agree with what was sent and nothing tells which is this one.
 // Staff are told so, no order is called theirs, and nothing goes again without their word: a press
-// asks, No sends nothing, Yes registers once more.
+// asks. 예 registers once more. 아니오 sends nothing and leaves the entry one of those orders (the
+// window closes); the answer settles it: a later entry of the phone, of another order, asks nothing
+// and registers it.
 TEST_F(RegisteredOrders, TwoNewOrdersThatAgreeAlikeAreToldAndNothingGoesAgainWithoutStaffsWord) {
+    int row = 0;
+    for (const EntryKind& kind : entryKinds())
+        for (const MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+            SCOPED_TRACE(std::string(kind.name) + (answer == MsgResult::Yes ? ", 예" : ", 아니오"));
+            const QString phone = u("010-7800-") + QString::number(1000 + row);
+            const std::string digits = PhoneDigits(phone).toStdString();
+            const int other = 880 + row++;
+            g_Selection.g_MenuSelection.clear();
+            std::unique_ptr<OrderEntryForm> form = kind.open(phone);
+            server.changeBeforeNext(kind.path, [&kind, digits, other](FakeStore& s) {
+                const std::string day = FakeNow(s).date().toString(u("yyyy-MM-dd")).toStdString();
+                const std::map<std::string, std::string> fields{{"phone", digits}};
+                if (kind.board == &TakeoutBoardKind) TakeoutFake(s).orders.push_back({other, day, "완료", fields});
+                if (kind.board == &DeliveryBoardKind) DeliveryFake(s).orders.push_back({other, day, "완료", fields});
+                if (kind.board == &ReservationBoardKind) ReservationFake(s).reservations.push_back({other, day, "finish", false, fields});
+                if (kind.board == &WaitingBoardKind) WaitingFake(s).entries.push_back({other, day, "완료", fields, {}});
+            });
+            server.loseReplies(kind.path, 1);
+            const int sends = server.requestCount(kind.path);
+            box.reset();
+            QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            ASSERT_EQ(phoneOrderCount(kind.board(), phone), 2);
+            const QString told = box.texts().value(1);
+            EXPECT_TRUE(told.startsWith(RegistrationAmbiguousText({}).section(QLatin1Char('('), 0, 0))) << told.toStdString();
+            EXPECT_TRUE(told.contains(QString::number(other) + u("번"))) << told.toStdString();
+            EXPECT_FALSE(form->registered());
+            ASSERT_TRUE(form->isVisible());
+            // Asked at the next press.
+            box.reset();
+            box.answers = {answer};
+            QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            EXPECT_TRUE(box.texts().value(0).startsWith(told)) << box.texts().value(0).toStdString();
+            if (answer == MsgResult::Yes) {
+                // Sent once more, and the window closes; a walk-in's server refuses a phone still
+                // waiting, its own guard.
+                EXPECT_EQ(server.requestCount(kind.path), sends + 2);
+                const bool waiting = kind.board == &WaitingBoardKind;
+                EXPECT_EQ(form->isVisible(), waiting);
+                if (waiting) EXPECT_EQ(box.texts().value(2), u("이미 신청된 번호입니다!"));
+                EXPECT_EQ(phoneOrderCount(kind.board(), phone), waiting ? 2 : 3);
+                continue;
+            }
+            EXPECT_EQ(server.requestCount(kind.path), sends + 1);
+            EXPECT_EQ(box.texts().size(), 1);
+            EXPECT_FALSE(form->isVisible());
+            form.reset();
+            // The party seated, the customer comes again with another order: no question of the
+            // earlier one, and the new one is registered.
+            server.withStore([&digits](FakeStore& s) {
+                for (auto& e : WaitingFake(s).entries)
+                    if (e.fields["phone"] == digits) e.state = "완료";
+            });
+            g_Selection.g_MenuSelection = u(kPicked);
+            std::unique_ptr<OrderEntryForm> again = kind.open(phone);
+            again->Disp_메뉴(g_Selection.g_MenuSelection);
+            box.reset();
+            QTest::mouseClick(again->CMD[1], Qt::LeftButton);
+            EXPECT_EQ(box.texts(), QStringList{u("주문 건을 등록하시겠습니까?")});
+            EXPECT_FALSE(again->isVisible());
+            EXPECT_EQ(server.requestCount(kind.path), sends + 2);
+            EXPECT_EQ(phoneOrderCount(kind.board(), phone), 3);
+        }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// After a logout the entries still standing say that no store is logged in, and send nothing:
+// the register command (no list is read either) and the member look-up of each kind, and the
+// delivery address search.
+TEST_F(RegisteredOrders, WithNoStoreLoggedInAnEntrySaysSoAndSendsNothing) {
     int row = 0;
     for (const EntryKind& kind : entryKinds()) {
         SCOPED_TRACE(kind.name);
-        const QString phone = u("010-7800-") + QString::number(1000 + row);
-        const std::string digits = PhoneDigits(phone).toStdString();
-        const int other = 880 + row++;
-        std::unique_ptr<OrderEntryForm> form = kind.open(phone);
-        server.changeBeforeNext(kind.path, [&kind, digits, other](FakeStore& s) {
-            const std::string day = FakeNow(s).date().toString(u("yyyy-MM-dd")).toStdString();
-            const std::map<std::string, std::string> fields{{"phone", digits}};
-            if (kind.board == &TakeoutBoardKind) TakeoutFake(s).orders.push_back({other, day, "완료", fields});
-            if (kind.board == &DeliveryBoardKind) DeliveryFake(s).orders.push_back({other, day, "완료", fields});
-            if (kind.board == &ReservationBoardKind) ReservationFake(s).reservations.push_back({other, day, "finish", false, fields});
-            if (kind.board == &WaitingBoardKind) WaitingFake(s).entries.push_back({other, day, "완료", fields, {}});
-        });
-        server.loseReplies(kind.path, 1);
-        const int sends = server.requestCount(kind.path);
-        box.reset();
-        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
-        ASSERT_EQ(phoneOrderCount(kind.board(), phone), 2);
-        const QString told = box.texts().value(1);
-        EXPECT_TRUE(told.startsWith(RegistrationAmbiguousText({}).section(QLatin1Char('('), 0, 0))) << told.toStdString();
-        EXPECT_TRUE(told.contains(QString::number(other) + u("번"))) << told.toStdString();
-        EXPECT_FALSE(form->registered());
-        ASSERT_TRUE(form->isVisible());
-        // Asked at the next press: No sends nothing.
-        box.reset();
-        box.answers = {MsgResult::No};
-        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
-        EXPECT_TRUE(box.texts().value(0).startsWith(told)) << box.texts().value(0).toStdString();
-        EXPECT_EQ(server.requestCount(kind.path), sends + 1);
+        std::unique_ptr<OrderEntryForm> form = kind.open(u("010-7810-") + QString::number(1000 + row++));
+        g_Shell.g_LoginID.clear();
+        server.clearRequests();
+        for (const int command : {1, form->shape().lookupIndex}) {
+            box.reset();
+            QTest::mouseClick(form->CMD[command], Qt::LeftButton);
+            EXPECT_EQ(box.texts(), QStringList{NoStoreLoggedInText()}) << "command " << command;
+        }
         EXPECT_TRUE(form->isVisible());
-        // Yes: sent once more, and the window closes; a walk-in's server refuses a phone still
-        // waiting, its own guard.
-        box.reset();
-        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
-        EXPECT_EQ(server.requestCount(kind.path), sends + 2);
-        const bool waiting = kind.board == &WaitingBoardKind;
-        EXPECT_EQ(form->isVisible(), waiting);
-        if (waiting) EXPECT_EQ(box.texts().value(2), u("이미 신청된 번호입니다!"));
-        EXPECT_EQ(phoneOrderCount(kind.board(), phone), waiting ? 2 : 3);
+        EXPECT_FALSE(form->registered());
+        EXPECT_TRUE(server.requests().empty());
+        g_Shell.g_LoginID = u("sample");
     }
-    EXPECT_TRUE(server.violations().empty());
+    frm배달_주소검색 search;
+    search.m_FirstActivated = true;
+    search.show();
+    PumpUntil([&search] { return !search.m_FirstActivated; });
+    g_Shell.g_LoginID.clear();
+    server.clearRequests();
+    box.reset();
+    search.txt검색어->setText(u("역삼"));
+    QTest::mouseClick(search.CMD[0], Qt::LeftButton);
+    EXPECT_EQ(box.texts(), QStringList{NoStoreLoggedInText()});
+    EXPECT_TRUE(server.requests().empty());
+    g_Shell.g_LoginID = u("sample");
 }
 
 // The check reads the days of the program's clock, not the machine's: a takeout order for the

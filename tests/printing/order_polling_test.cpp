@@ -58,6 +58,7 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QThread>
@@ -371,6 +372,19 @@ protected:
         form->m_FirstActivated = true;
         form->show();
         EXPECT_TRUE(PumpUntil([form] { return !form->m_FirstActivated && !form->picWait->isVisible(); }));
+    }
+    // The print-once file as a previous version left it: `write` makes its tables and rows.
+    static void writePreviousVersionFile(const std::function<void(QSqlQuery&)>& write) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("previous version"));
+            db.setDatabaseName(PrintOnceDatabasePath());
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            write(q);
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("previous version"));
     }
 
     FakeServer server;
@@ -1705,14 +1719,19 @@ TEST_F(OrderPolling, AnOrderAcceptedHereBeforeAnyPollSawItPrintsEverySlipItsTimi
 // The four telephone entries, each under each fault of the table: a list read that fails
 // before or after the send, a reply lost after the server stored the order or before it acted
 // (and then lists that cannot be read), an order for a day before today (with an earlier order of
-// the phone that day), a customer's typed record on the board's list, a web order of the same
-// phone that comes in with the registration, and another order of the phone (a web order, or a
-// registration from another device) that comes in between the list read and the send. Staff do
-// what the window says (they press again while it stays open); where the outcome stays unknown
-// they close the window, are told it is still being checked, and make the entry again, in the
-// same run or after a restart. Each case stores exactly one order of its own; a takeout or
-// delivery order, which the server lists already accepted, prints one kitchen sheet (on arrival)
-// and one bill with its own line, and no notice says a telephone order could not be told.
+// the phone that day), a customer's typed record on the board's list (a value that shapes its
+// record, one that ends its record and opens another, one that holds a whole record), with another
+// such order coming in with the registration, a web order of the same phone that comes in with the
+// registration, and another order of the phone (a web order, or a registration from another
+// device) that comes in between the list read and the send; a delivery web order of the phone that
+// differs only in its time; a request that staff typed with a field's markers in it. Staff do what
+// the window says (they press again while it stays open); where the outcome stays unknown they
+// close the window, are told it is still being checked, and make the entry again, in the same run
+// or after a restart, with the same order or another (or the same once the first is behind its
+// customer); in the first window they may change the menu before they press again. Each case
+// stores exactly one order of each that staff entered; a takeout or delivery order, which the
+// server lists already accepted, prints one kitchen sheet (on arrival) and one bill with its own
+// line, and no notice says a telephone order could not be told or blames a customer's text.
 TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill) {
     enum Entry { Takeout, Delivery, Reservation, Waiting };
     const char* const entryNames[] = {"takeout", "delivery", "reservation", "waiting"};
@@ -1728,6 +1747,19 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         bool otherBefore = false;  // another order of the phone comes in just before the send
         enum Again { Stay, Reopen, Restart } again = Stay;  // after the first press the window closes
         bool earlierThatDay = false;  // the past day holds an earlier order of the phone
+        // After the first press staff enter another order: in the same window they change the menu,
+        // or the window made again holds it.
+        bool otherOrder = false;
+        bool overFirst = false;  // the first order is behind its customer when the entry is made again
+        // A customer's typed order of another phone beside the entry, and another of the same
+        // typing coming in with the registration; `typedOfPhone`: of the entry's phone, the list
+        // it comes in with the only one.
+        enum Typed { None, Split, Forged, Shaped } typed = None;
+        bool typedOfPhone = false;
+        // Delivery: a web order of the phone that states all the registration sends but another
+        // time (or none) comes in with it.
+        const char* timeOnly = nullptr;
+        const char* request = nullptr;  // the request typed (takeout, delivery, reservation)
     };
     const auto listFails = [](FakeServer& s, const std::string& list, int spared) {
         s.spareReplies(list, spared);
@@ -1744,6 +1776,7 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         lostUnheard(s, path, list);
         listFails(s, list, 2);
     };
+    const Arm noFault = [](FakeServer&, const std::string&, const std::string&) {};
     const Fault faults[] = {
         {"no fault", [](FakeServer&, const std::string&, const std::string&) {}},
         {"the list read before the send fails once",
@@ -1787,10 +1820,64 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
          false, false, false, Fault::Stay, true},
         {"a day before today with an earlier order of the phone, the reply lost after the server stored it",
          lostAfterStored, true, false, false, false, Fault::Stay, true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, another menu in the same window",
+         .arm = lostAfterStoredListsUnread, .otherOrder = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, the same order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen},
+        {.name = "the reply lost after the server stored it, the lists unreadable, another order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .otherOrder = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, the same order after a restart",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Restart},
+        {.name = "the reply lost after the server stored it, the lists unreadable, another order after a restart",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Restart, .otherOrder = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, the same order once the first is over",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .overFirst = true},
+        {.name = "a record split by a typed end tag", .arm = noFault, .typed = Fault::Split},
+        {.name = "a record split by a typed end tag, the reply lost after the server stored it", .arm = lostAfterStored,
+         .typed = Fault::Split},
+        {.name = "a record split by a typed end tag, the reply lost before the server acted", .arm = lostUnheard,
+         .typed = Fault::Split},
+        {.name = "a whole record typed into a value", .arm = noFault, .typed = Fault::Forged},
+        {.name = "a whole record typed into a value, the reply lost after the server stored it", .arm = lostAfterStored,
+         .typed = Fault::Forged},
+        {.name = "a whole record typed into a value, the reply lost before the server acted", .arm = lostUnheard,
+         .typed = Fault::Forged},
+        {.name = "a shaped memo, the reply lost before the server acted", .arm = lostUnheard, .typed = Fault::Shaped},
+        {.name = "a shaped memo of the phone coming in, the reply lost after the server stored it", .arm = lostAfterStored,
+         .typed = Fault::Shaped, .typedOfPhone = true},
+        {.name = "a shaped memo of the phone coming in, the reply lost before the server acted", .arm = lostUnheard,
+         .typed = Fault::Shaped, .typedOfPhone = true},
+        {.name = "a web order of the phone for 18:00 coming in, the reply lost before the server acted", .arm = lostUnheard,
+         .timeOnly = "18:00"},
+        {.name = "a web order of the phone for no time coming in, the reply lost before the server acted",
+         .arm = lostUnheard, .timeOnly = ""},
+        {.name = "a web order of the phone for 18:00 coming in, the reply lost after the server stored it",
+         .arm = lostAfterStored, .timeOnly = "18:00"},
+        {.name = "a request typed with a field's markers", .arm = noFault, .request = "menu[cola x9]menu"},
+        {.name = "a request typed with a field's markers, the reply lost after the server stored it",
+         .arm = lostAfterStored, .request = "hurry num[1101]num"},
+        {.name = "a request typed with a record's end tag, the reply lost after the server stored it, the lists unreadable, "
+                 "made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .request = "빨리]memo </menurzzs><menurzzs> memo[요"},
     };
     const char* const picks[] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000", "냉면◈1◈1◈9000◈9000", "김밥◈1◈1◈3500◈3500"};
+    // The other order staff enter for the same customer.
+    const char* const otherPicks[] = {"라면◈1◈1◈4000◈4000", "탕수육◈1◈1◈15000◈15000", "떡볶이◈1◈1◈5000◈5000",
+                                      "우동◈1◈1◈6000◈6000"};
     const char* const sheetTitle[] = {"< 포장 주문서 >", "★★ 배달 주문서 ★★"};
     const std::string typedMemo = "빨리요 phone[01099999999]phone pay[3]pay where[매장식사]where menu[콜라 x9]menu";
+    // What a customer types, by the typing of the row: a record ended and another opened, a whole
+    // record between two, a value that ends itself and opens another field.
+    const auto typedText = [&typedMemo](Fault::Typed typed) -> std::string {
+        switch (typed) {
+        case Fault::Split: return "빨리요]memo </menurzzs><menurzzs> memo[부탁";
+        case Fault::Forged:
+            return "a]memo </menurzzs><menurzzs>num[7707707]num phone[01099990000]phone YN[완료]YN </menurzzs><menurzzs> memo[b";
+        case Fault::Shaped: return "a]memo x[y]x memo[b";
+        case Fault::None: break;
+        }
+        return typedMemo;
+    };
     const QString printLog = acceptedTelephoneOrdersPrintToLog();
     // The phone's orders the server stores.
     const auto stored = [this](Entry entry, const std::string& phone) {
@@ -1811,19 +1898,24 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         });
         return count;
     };
-    // A customer's order whose memo shaped its record, finished long ago, on the entry's board.
-    const auto addTypedRecord = [&](Entry entry) {
-        server.withStore([&](FakeStore& s) {
-            const std::string day = today().toStdString();
-            const std::map<std::string, std::string> fields{{"phone", "01055550000"}, {"memo", typedMemo}};
-            if (entry == Takeout) TakeoutFake(s).orders.push_back({990, day, "완료", fields});
-            if (entry == Delivery) DeliveryFake(s).orders.push_back({990, day, "완료", fields});
-            if (entry == Reservation) ReservationFake(s).reservations.push_back({990, day, "finish", false, fields});
-            if (entry == Waiting) WaitingFake(s).entries.push_back({990, day, "완료", fields, {}});
-        });
+    // A customer's order whose memo shaped its record, finished long ago, on the entry's board: of
+    // another phone, or of the entry's phone with another menu.
+    const auto typedOrder = [](FakeStore& s, Entry entry, int num, const std::string& memo, const std::string& phone) {
+        const std::string day = FakeNow(s).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        const std::map<std::string, std::string> fields{
+            {"phone", phone}, {"memo", memo}, {"menu", FakeOrderMenu({{"콜라", 1, 2000, {}}})}, {"toname", "웹주문"}};
+        if (entry == Takeout) TakeoutFake(s).orders.push_back({num, day, "완료", fields});
+        if (entry == Delivery) DeliveryFake(s).orders.push_back({num, day, "완료", fields});
+        if (entry == Reservation) ReservationFake(s).reservations.push_back({num, day, "finish", false, fields});
+        if (entry == Waiting) WaitingFake(s).entries.push_back({num, day, "완료", fields, {}});
+    };
+    // The typed orders' numbers, of each case its own: a number an order of the table took is
+    // never taken again, nor one printed before.
+    int typedNumber = 5'000'000;
+    const auto addTypedRecord = [&](Entry entry, const std::string& memo) {
+        server.withStore([&](FakeStore& s) { typedOrder(s, entry, typedNumber, memo, "01055550000"); });
         // The list a check reads holds it, and reads on.
-        const std::optional<PhoneOrders> read = ReadPhoneOrders(*boards[entry], QStringLiteral("010-5555-0000"));
-        EXPECT_TRUE(read && read->unread.contains(QStringLiteral("990")));
+        EXPECT_TRUE(ReadPhoneOrders(*boards[entry], QStringLiteral("010-5555-0000")).has_value());
     };
     // An order of the phone with another menu, finished, from elsewhere: a web order on the takeout
     // list, a registration from another device on the others.
@@ -1848,11 +1940,12 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         });
     };
     const auto removeTypedRecord = [&] {
-        server.withStore([](FakeStore& s) {
-            std::erase_if(TakeoutFake(s).orders, [](const auto& o) { return o.num == 990; });
-            std::erase_if(DeliveryFake(s).orders, [](const auto& o) { return o.num == 990; });
-            std::erase_if(ReservationFake(s).reservations, [](const auto& r) { return r.num == 990; });
-            std::erase_if(WaitingFake(s).entries, [](const auto& e) { return e.num == 990; });
+        server.withStore([&](FakeStore& s) {
+            const auto typed = [&typedNumber](const auto& o) { return o.num == typedNumber || o.num == typedNumber + 2; };
+            std::erase_if(TakeoutFake(s).orders, typed);
+            std::erase_if(DeliveryFake(s).orders, typed);
+            std::erase_if(ReservationFake(s).reservations, typed);
+            std::erase_if(WaitingFake(s).entries, typed);
         });
     };
     const auto open = [&](Entry entry, const QString& phone, bool pastDay) -> std::unique_ptr<OrderEntryForm> {
@@ -1892,50 +1985,111 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         return form;
     };
 
-    int row = 0, tried = 0, registrations = 0, sheets = 0, bills = 0;
+    // Another menu picked in the window, as staff pick one.
+    const auto pick = [](OrderEntryForm* form, const char* picked) {
+        g_Selection.g_MenuSelection = pollUtf8(picked);
+        form->Disp_메뉴(g_Selection.g_MenuSelection);
+    };
+    const auto typeRequest = [](OrderEntryForm* form, const char* request) {
+        if (!request) return;
+        for (QPlainTextEdit* box : form->findChildren<QPlainTextEdit*>(QStringLiteral("txt요청사항"))) box->setPlainText(pollUtf8(request));
+    };
+
+    int row = 0, tried = 0, registrations = 0, sheets = 0, bills = 0, messages = 0;
     for (const Fault& fault : faults)
         for (const Entry entry : {Takeout, Delivery, Reservation, Waiting}) {
             // A delivery is for today or a day its picker allows; a walk-in waits now. Only the
-            // takeout list tells a web order from a telephone order.
+            // takeout list tells a web order from a telephone order. A walk-in queues again only
+            // once seated (the server refuses a phone still waiting), and is behind its customer
+            // then; a walk-in has no request.
             if (fault.pastDay && (entry == Delivery || entry == Waiting)) continue;
             if (fault.webOrder && entry != Takeout) continue;
+            if (fault.timeOnly && entry != Delivery) continue;
+            if (fault.overFirst && entry != Waiting) continue;
+            if (fault.otherOrder && fault.again == Fault::Stay && entry == Waiting) continue;
+            if (fault.request && entry == Waiting) continue;
             SCOPED_TRACE(testing::Message() << entryNames[entry] << ", " << fault.name);
             ++tried;
             const QString phone = QStringLiteral("010-6%1-%2").arg(row, 3, 10, QLatin1Char('0')).arg(1000 + row);
             ++row;
             const std::string digits = PhoneDigits(phone).toStdString();
-            if (fault.typedRecord) addTypedRecord(Entry(entry));
+            if (fault.typedRecord) addTypedRecord(Entry(entry), typedMemo);
+            if (fault.typed != Fault::None && !fault.typedOfPhone) addTypedRecord(Entry(entry), typedText(fault.typed));
             if (fault.webOrder) server.withStore([](FakeStore& s) { EntryFake(s).webOrderAlongside = true; });
             if (fault.earlierThatDay) addEarlierThatDay(entry, digits, 700 + row);
-            const int others = (fault.webOrder ? 1 : 0) + (fault.otherBefore ? 1 : 0) + (fault.earlierThatDay ? 1 : 0);
+            const int others = (fault.webOrder ? 1 : 0) + (fault.otherBefore ? 1 : 0) + (fault.earlierThatDay ? 1 : 0) +
+                               (fault.typedOfPhone ? 1 : 0) + (fault.timeOnly ? 1 : 0);
+            const int ours = fault.otherOrder || fault.overFirst ? 2 : 1;
             std::unique_ptr<OrderEntryForm> form = open(entry, phone, fault.pastDay);
+            typeRequest(form.get(), fault.request);
             const qsizetype logged = loggedSlips(readAll(printLog)).size();
             if (fault.otherBefore)
                 server.changeBeforeNext(paths[entry], [&addOtherOrder, entry, digits, num = 800 + row,
                                                        day = today().toStdString()](FakeStore& s) {
                     addOtherOrder(s, entry, digits, num, day);
                 });
+            if (fault.typed != Fault::None)
+                server.changeBeforeNext(paths[entry], [&typedOrder, entry, memo = typedText(fault.typed), num = typedNumber + 2,
+                                                       of = fault.typedOfPhone ? digits : std::string("01055550000")](FakeStore& s) {
+                    typedOrder(s, entry, num, memo, of);
+                });
+            if (fault.timeOnly) {
+                // All the registration sends, as its record would state it, but the time.
+                auto* delivery = static_cast<frm배달_수기등록*>(form.get());
+                const std::map<std::string, std::string> fields{
+                    {"phone", digits},
+                    {"menu", NuvEncodeAA(XML_Order(pollUtf8(picks[entry]))).toStdString()},
+                    {"totalprice", delivery->m_OrderAmount.toStdString()},
+                    {"deliverytip", delivery->m_TipAmount.toStdString()},
+                    {"type1", "0"},
+                    {"type2", "1"},
+                    {"regdatess", today().toStdString()},
+                    {"regdatess3", fault.timeOnly},
+                    {"deliverytime", fault.timeOnly}};
+                server.changeBeforeNext(paths[entry], [fields, num = 800 + row](FakeStore& s) {
+                    DeliveryFake(s).orders.push_back({num, FakeNow(s).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString(),
+                                                      "완료", fields});
+                });
+            }
             fault.arm(server, paths[entry], boards[entry]->listPath.toStdString());
-            if (fault.again != Fault::Stay) {
-                // The outcome unknown, staff close the window: told it is being checked.
+            if (fault.again != Fault::Stay || fault.otherOrder) {
+                // The outcome unknown.
                 boxes.box.reset();
                 QTest::mouseClick(form->CMD[1], Qt::LeftButton);
                 EXPECT_EQ(boxes.box.texts().value(1), RegistrationUnreadText());
+                messages += int(boxes.box.shown.size());
+            }
+            if (fault.again == Fault::Stay && fault.otherOrder) pick(form.get(), otherPicks[entry]);
+            if (fault.again != Fault::Stay) {
+                // Staff close the window: told it is being checked.
                 QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
                 EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
                 EXPECT_EQ(boxes.box.texts().value(2), RegistrationBeingCheckedText());
+                messages += 1;
                 form.reset();
                 if (fault.again == Fault::Restart) {
                     restartClient();
                     SetMessageBoxHandler(&boxes.box);
                     acceptedTelephoneOrdersPrintToLog();
                 }
+                if (entry == Waiting && (fault.overFirst || fault.otherOrder))
+                    server.withStore([&digits](FakeStore& s) {
+                        for (auto& e : WaitingFake(s).entries)
+                            if (e.fields["phone"] == digits) e.state = "완료";
+                    });
                 form = open(entry, phone, fault.pastDay);
+                typeRequest(form.get(), fault.request);
+                if (fault.otherOrder) pick(form.get(), otherPicks[entry]);
             }
             // Staff press, and press again while the window stays open, as what it says asks.
+            boxes.box.reset();
             for (int press = 0; press < 4 && form->isVisible(); ++press) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
             EXPECT_FALSE(form->isVisible()) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
-            EXPECT_EQ(stored(entry, digits), 1 + others);
+            messages += int(boxes.box.shown.size());
+            if (fault.otherOrder)
+                EXPECT_TRUE(boxes.box.texts().join(QChar(u'|')).contains(RegistrationEarlierFoundText(QString()).left(20)))
+                    << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
+            EXPECT_EQ(stored(entry, digits), ours + others);
             registrations += stored(entry, digits) - others;
             form.reset();
             if (entry == Takeout || entry == Delivery) {
@@ -1947,18 +2101,25 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
                 }
                 QCoreApplication::processEvents();  // the notices come by queued calls
                 const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
-                const QString line = pollUtf8(picks[entry]).section(QStringLiteral("◈"), 0, 0);
-                const auto count = [&](const QString& title) {
+                const auto count = [&](const QString& title, const char* picked) {
+                    const QString line = pollUtf8(picked).section(QStringLiteral("◈"), 0, 0);
                     return int(std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
                         return s.printer == pollUtf8("카운터") && s.text.contains(title) && s.text.contains(line) &&
-                               s.text.contains(phone);
+                               s.text.contains(phone) && (!fault.request || s.text.contains(pollUtf8(fault.request)));
                     }));
                 };
-                EXPECT_EQ(count(pollUtf8(sheetTitle[entry])), 1);
-                EXPECT_EQ(count(pollUtf8("[ 영 수 증 ]")), 1);
-                sheets += count(pollUtf8(sheetTitle[entry]));
-                bills += count(pollUtf8("[ 영 수 증 ]"));
-                for (const QString& notice : surface.notices) EXPECT_FALSE(notice.contains(pollUtf8("전화주문"))) << notice.toStdString();
+                for (const char* picked : {picks[entry], otherPicks[entry]}) {
+                    if (picked == otherPicks[entry] && !fault.otherOrder) continue;
+                    EXPECT_EQ(count(pollUtf8(sheetTitle[entry]), picked), 1) << picked;
+                    EXPECT_EQ(count(pollUtf8("[ 영 수 증 ]"), picked), 1) << picked;
+                    sheets += count(pollUtf8(sheetTitle[entry]), picked);
+                    bills += count(pollUtf8("[ 영 수 증 ]"), picked);
+                }
+                for (const QString& notice : surface.notices) {
+                    EXPECT_FALSE(notice.contains(pollUtf8("전화주문"))) << notice.toStdString();
+                    // What staff typed is no customer's.
+                    if (fault.request) EXPECT_FALSE(notice.contains(pollUtf8("고객이 입력한 내용"))) << notice.toStdString();
+                }
                 EXPECT_TRUE(PhoneRegistrations(entry).isEmpty());
             }
             // Done with: no later case's poll meets them on a step again.
@@ -1969,6 +2130,7 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
                     if (o.fields["phone"] == digits) o.state = "완료";
             });
             removeTypedRecord();
+            typedNumber += 1000;
             while (DismissShownNotice()) {
             }
             surface.notices.clear();
@@ -1982,8 +2144,9 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
     RecordProperty("registrations", registrations);
     RecordProperty("sheets", sheets);
     RecordProperty("bills", bills);
+    RecordProperty("messages", messages);
     std::cout << "entries " << tried << ", registrations " << registrations << ", sheets " << sheets << ", bills " << bills
-              << std::endl;
+              << ", messages " << messages << std::endl;
     EXPECT_TRUE(server.violations().empty());
 }
 
@@ -2062,6 +2225,111 @@ TEST_F(OrderPolling, AnUnknownRegistrationsMarkNeverSettlesOnAnotherOrderOfThePh
         for (const auto& o : DeliveryFake(s).orders) stored += o.fields.count("phone") && o.fields.at("phone") == digits;
     });
     EXPECT_EQ(stored, 2);
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// Another counter registers the very same order of the phone while this one's registration goes:
+// the list after it holds two orders that agree with what was sent, and neither can be told for
+// this one's. The poll, on its lane as the main timer runs it, gives the kitchen mark up, and staff
+// are shown, not only told in the log, that the telephone order's sheet may not have reached the
+// kitchen, with both orders named.
+TEST_F(OrderPolling, ATelephoneOrderWhoseSheetMayNotHaveGoneIsShownToStaff) {
+    acceptedTelephoneOrdersPrintToLog(0);
+    const QString phone = QStringLiteral("010-6995-1000");
+    const std::string digits = PhoneDigits(phone).toStdString();
+    auto form = std::make_unique<frm포장_수기등록>();
+    openEntryWindow(form.get());
+    g_Selection.g_MenuSelection = pollUtf8("짜장면◈1◈2◈7000◈14000");
+    form->Disp_메뉴(g_Selection.g_MenuSelection);
+    form->txt연락처->setText(phone);
+    const int other = 7001;
+    server.changeBeforeNext("/vbPHP/TOorder.php", [&](FakeStore& s) {
+        webOrderOfPhone(s, 0, other, digits, today().toStdString(), false, {{"toname", "전화주문"}});
+        TakeoutFake(s).orders.back().state = "접수";
+    });
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    ASSERT_FALSE(form->isVisible());
+    const int ours = lastOrder(0);
+    ASSERT_TRUE(pollOnTheLoopLane());
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    const QString told = UnsettledRegistrationNotice(0, PhoneDigits(phone), {}, {QString::number(other), QString::number(ours)});
+    EXPECT_TRUE(PumpUntil([&] {
+        return std::any_of(surface.notices.cbegin(), surface.notices.cend(), [&](const QString& n) {
+            return QString(n).replace(QRegularExpression(QStringLiteral(", \\d\\d:\\d\\d 등록")), QString()) == told;
+        });
+    })) << surface.notices.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(PhoneRegistrations(0).isEmpty());
+}
+
+// A registration kept with its outcome unknown is the store's whose login sent it: under another
+// store's login (after a restart, too) it is neither found nor settled, and an entry of the same
+// phone there registers as any; its kitchen mark is not that store's either, and staff are told
+// once that the first store's registrations wait for its login. Under its own store's login again,
+// an entry of the phone finds it and settles it.
+TEST_F(OrderPolling, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLogin) {
+    acceptedTelephoneOrdersPrintToLog(0);
+    const QString phone = QStringLiteral("010-6996-1000");
+    const QString key = RegistrationPhoneKey(phone);
+    const auto open = [&](const char* picked) {
+        auto e = std::make_unique<frm포장_수기등록>();
+        openEntryWindow(e.get());
+        g_Selection.g_MenuSelection = pollUtf8(picked);
+        e->Disp_메뉴(g_Selection.g_MenuSelection);
+        e->txt연락처->setText(phone);
+        return e;
+    };
+    const auto login = [this](const char* store) {
+        g_Shell.g_LoginID = QString::fromLatin1(store);
+        server.withStore([store](FakeStore& s) { s.id = store; });
+    };
+    // Store "sample": the reply lost after the server stored it, the lists unreadable; closed.
+    auto form = open("짜장면◈1◈2◈7000◈14000");
+    server.loseReplies("/vbPHP/TOorder.php", 1);
+    server.spareReplies(kTakeoutList, 2);
+    server.loseReplies(kTakeoutList, kListReadTries, 500);
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+    form.reset();
+    ASSERT_TRUE(UnsettledRegistrationOf(1, key).has_value());
+    ASSERT_EQ(PhoneRegistrations(0).size(), 1);
+
+    restartClient();
+    SetMessageBoxHandler(&boxes.box);
+    acceptedTelephoneOrdersPrintToLog(0);
+    login("store02");
+    EXPECT_FALSE(UnsettledRegistrationOf(1, key).has_value());
+    EXPECT_TRUE(PhoneRegistrations(0).isEmpty());
+    const int sends = server.requestCount("/vbPHP/TOorder.php");
+    form = open("짬뽕◈1◈1◈8000◈8000");
+    boxes.box.reset();
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    // Asked, and sent: nothing was looked for.
+    EXPECT_EQ(boxes.box.texts(), QStringList{pollUtf8("주문 건을 등록하시겠습니까?")});
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), sends + 1);
+    const QString waiting = pollUtf8("다른 매장의 로그인으로 등록한 전화주문(sample 2건)은 그 매장으로 로그인하면 확인합니다.");
+    for (int poll = 0; poll < 2; ++poll) EXPECT_TRUE(출력_검색_포장());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(surface.notices.count(waiting), 1);
+    EXPECT_EQ(PhoneRegistrations(0).size(), 0);
+
+    login("sample");
+    ASSERT_TRUE(UnsettledRegistrationOf(1, key).has_value());
+    ASSERT_EQ(PhoneRegistrations(0).size(), 1);
+    form = open("짜장면◈1◈2◈7000◈14000");
+    boxes.box.reset();
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(boxes.box.texts().value(1), RegistrationFoundText());
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), sends + 1);
+    EXPECT_FALSE(UnsettledRegistrationOf(1, key).has_value());
+    ASSERT_EQ(PhoneRegistrations(0).size(), 1);
+    EXPECT_FALSE(PhoneRegistrations(0).value(0).orderNo.isEmpty());
+    // Nothing of another store's waits now: the line that said so is cleared.
+    EXPECT_TRUE(출력_검색_포장());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(surface.notices.last().isEmpty()) << surface.notices.last().toStdString();
     EXPECT_TRUE(server.violations().empty());
 }
 
@@ -3018,11 +3286,7 @@ TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
 
     // The previous version's file: its mark table, by phone, and no table of this version's.
     restartClient();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("previous version"));
-        db.setDatabaseName(PrintOnceDatabasePath());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
+    writePreviousVersionFile([&](QSqlQuery& q) {
         EXPECT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS a_tel")));
         EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS a_reg (o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, "
                                           "o_before TEXT NOT NULL, o_time TEXT, PRIMARY KEY (o_type, o_phone))")));
@@ -3032,10 +3296,7 @@ TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
         q.addBindValue(numbers.join(','));
         q.addBindValue(WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         EXPECT_TRUE(q.exec());
-        q.finish();
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("previous version"));
+    });
     // The previous version sent the registration and was ended before its next poll.
     RequestBody body;
     body.add(QStringLiteral("phonet"), PhoneDigits(phone))
@@ -3077,6 +3338,101 @@ TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
         db.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("upgraded"));
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// The previous version kept a telephone registration whose outcome was unknown, and its kitchen
+// mark, for no store in particular. The upgraded program keeps both as they were: the outcome is
+// found under whatever store logs in (that version's behaviour: nothing tells whose it was, and
+// losing it could send the order twice), an entry of the phone settles it, and the poll prints the
+// order's sheet once.
+TEST_F(OrderPolling, AnUpgradeKeepsTheUnknownRegistrationsThePreviousVersionLeftForNoStore) {
+    const QString printLog = acceptedTelephoneOrdersPrintToLog(0);
+    const QString phone = pollUtf8("010-3334-2222");
+    const QString pick = pollUtf8("짜장면◈1◈2◈7000◈14000");
+    const std::optional<PhoneOrders> before = ReadPhoneOrders(TakeoutBoardKind(), phone);
+    ASSERT_TRUE(before.has_value());
+    QStringList numbers(before->listed.cbegin(), before->listed.cend());
+    numbers.sort();
+    // That version sent the registration, and the reply was lost after the server stored it.
+    auto form = std::make_unique<frm포장_수기등록>();
+    openEntryWindow(form.get());
+    g_Selection.g_MenuSelection = pick;
+    form->Disp_메뉴(g_Selection.g_MenuSelection);
+    form->txt연락처->setText(phone);
+    TakeoutEntry entry;
+    entry.day = form->dtp포장일->date();
+    entry.hour = form->cob포장시->currentText();
+    entry.minute = form->cob포장분->currentText();
+    entry.selection = pick;
+    const RegistrationFacts facts = TakeoutOrderFacts(entry);
+    form.reset();
+    RequestBody body;
+    body.add(QStringLiteral("phonet"), PhoneDigits(phone))
+        .add(QStringLiteral("day"), entry.day.toString(QStringLiteral("yyyy-MM-dd")))
+        .add(QStringLiteral("time"), entry.hour + u' ' + entry.minute)
+        .add(QStringLiteral("menu"), NuvEncodeAA(XML_Order(pick)));
+    ASSERT_TRUE(ServerPost(QStringLiteral("registration"), QStringLiteral("/vbPHP/TOorder.php"), body).text.contains(pollUtf8("성공")));
+
+    // Its file: the mark and the kept outcome without a store.
+    restartClient();
+    writePreviousVersionFile([&](QSqlQuery& q) {
+        EXPECT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS a_tel")));
+        EXPECT_TRUE(q.exec(QStringLiteral("DROP TABLE IF EXISTS a_telkept")));
+        EXPECT_TRUE(q.exec(QStringLiteral("CREATE TABLE a_tel (o_key TEXT PRIMARY KEY, o_type INTEGER NOT NULL, o_phone TEXT NOT NULL, "
+                                          "o_before TEXT NOT NULL, o_order TEXT NOT NULL, o_taken INTEGER NOT NULL, o_time TEXT NOT NULL)")));
+        EXPECT_TRUE(q.exec(QStringLiteral(
+            "CREATE TABLE a_telcheck (o_board INTEGER NOT NULL, o_phone TEXT NOT NULL, o_typed TEXT NOT NULL, "
+            "o_day TEXT NOT NULL, o_listed TEXT NOT NULL, o_nameless INTEGER NOT NULL, o_facts TEXT NOT NULL, "
+            "o_mark TEXT NOT NULL, o_time TEXT NOT NULL, PRIMARY KEY (o_board, o_phone))")));
+        const QString stamp = WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        q.prepare(QStringLiteral("INSERT INTO a_tel VALUES ('old mark', 0, ?, ?, '', 0, ?)"));
+        q.addBindValue(PhoneDigits(phone));
+        q.addBindValue(QStringLiteral("%1").arg(QStringList(before->numbers.values()).join(',')));
+        q.addBindValue(stamp);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        q.prepare(QStringLiteral("INSERT INTO a_telcheck VALUES (1, ?, ?, ?, ?, 0, ?, 'old mark', ?)"));
+        q.addBindValue(RegistrationPhoneKey(phone));
+        q.addBindValue(phone);
+        q.addBindValue(facts.day.toString(Qt::ISODate));
+        q.addBindValue(QStringLiteral("%1").arg(numbers.join(',')));
+        q.addBindValue(facts.text());
+        q.addBindValue(stamp);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    });
+
+    // The upgraded program, another store's login than none could tell.
+    restartClient();
+    SetMessageBoxHandler(&boxes.box);
+    acceptedTelephoneOrdersPrintToLog(0);
+    const qsizetype logged = loggedSlips(readAll(printLog)).size();
+    ASSERT_TRUE(UnsettledRegistrationOf(1, RegistrationPhoneKey(phone)).has_value());
+    ASSERT_EQ(PhoneRegistrations(0).size(), 1);
+    form = std::make_unique<frm포장_수기등록>();
+    openEntryWindow(form.get());
+    g_Selection.g_MenuSelection = pick;
+    form->Disp_메뉴(g_Selection.g_MenuSelection);
+    form->txt연락처->setText(phone);
+    const int sends = server.requestCount("/vbPHP/TOorder.php");
+    boxes.box.reset();
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(boxes.box.texts().value(1), RegistrationFoundText());
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), sends);
+    EXPECT_FALSE(UnsettledRegistrationOf(1, RegistrationPhoneKey(phone)).has_value());
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int poll = 0; poll < 2; ++poll) {
+        EXPECT_TRUE(출력_검색_포장());
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+    }
+    const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+    EXPECT_EQ(std::count_if(slips.cbegin(), slips.cend(),
+                            [](const LoggedSlip& s) {
+                                return s.text.contains(pollUtf8("< 포장 주문서 >")) && s.text.contains(pollUtf8("짜장면"));
+                            }),
+              1);
+    EXPECT_TRUE(PhoneRegistrations(0).isEmpty());
     EXPECT_TRUE(server.violations().empty());
 }
 

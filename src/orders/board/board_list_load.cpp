@@ -1,10 +1,12 @@
 #include "orders/board/board_list_load.h"
 
 #include "common/log.h"
+#include "common/own_values.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "orders/board/board_replies.h"
 #include "orders/board/own_order.h"
+#include "printing/print_guard.h"
 
 #include <QHash>
 #include <QSet>
@@ -307,10 +309,19 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         under = RecordDigest(out.settingsReply);
     }
     const bool reformat = job.reformat || !(under == shown.formattedUnder);
-    const BoardRowFormat format = job.formatter ? job.formatter(out.settingsReply) : BoardRowFormat();
+    // What staff typed into the telephone orders registered here reads plain in their records and
+    // own replies, and shows in their rows as they typed it.
+    const QStringList ownValues = OwnValuesOfBoard(kind.index);
+    BoardRowFormat format = job.formatter ? job.formatter(out.settingsReply) : BoardRowFormat();
+    if (format && !ownValues.isEmpty())
+        format = [format, ownValues](const QString& record, const QStringList& previous) {
+            BoardRow row = format(record, previous);
+            for (QString& cell : row.cells) cell = OwnValuesRestored(cell, ownValues);
+            return row;
+        };
     const ServerReply listReply =
         BoardPost(kind.formName, QStringLiteral("Load_검색(1)"), kind.listPath, job.listBody, out.lastList);
-    const QString& list = listReply.text;
+    const QString list = WithOwnValuesPlain(listReply.text, ownValues);
     // The counts and switches stand outside the records, before them or after them: found in the
     // one walk that finds the records.
     QList<QStringView> records;

@@ -3,9 +3,11 @@
 #include "common/log.h"
 #include "common/message_box.h"
 #include "common/order_identity.h"
+#include "common/own_values.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
+#include "printing/print_guard.h"
 #include "state/main_surface.h"
 
 #include <algorithm>
@@ -156,7 +158,8 @@ OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row) {
     body.add(kind.own.numberKey, row.orderNo);
     const ServerReply reply = ServerPost(kind.own.traceRoutine, kind.own.detailPath, body, kind.own.channel);
     load.answered = reply.ok();
-    if (reply.ok()) load.reply = reply.text;
+    load.ownValues = OwnValuesOf(kind.index, QString::number(row.orderNo));
+    if (reply.ok()) load.reply = load.ownValues.isEmpty() ? reply.text : WithOwnValuesPlain(reply.text, load.ownValues);
     load.whole = kind.own.shape && ReadOrderMenuField(load.reply, kind.own.shape()).whole();
     ForgetTaggedReadPositions();
     return load;

@@ -72,6 +72,10 @@ struct OwnOrderLoad {
     QString reply;          // "" when the request failed
     bool answered = false;  // the server answered (status 200), whatever it said
     bool whole = false;     // by the kind's one check
+    // What staff typed into the order where this program registered it (printing/print_guard.h):
+    // the reply holds those texts plain (WithOwnValuesPlain), and a row shown from it gives them
+    // back as typed (OwnValuesRestored).
+    QStringList ownValues;
 };
 OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row);
 

@@ -8,9 +8,11 @@
 #include "common/server_request.h"
 #include "common/timing.h"
 #include "common/message_box.h"
+#include "common/own_values.h"
 #include "orders/delivery/delivery_detail.h"
 #include "orders/reservation/reservation_detail.h"
 #include "orders/takeout/takeout_detail.h"
+#include "printing/print_guard.h"
 #include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
@@ -52,7 +54,11 @@ LoadedOrder loadOrder(PosBoard board, qint32 orderNo, const QString& head, const
     LoadedOrder loaded;
     loaded.answered = reply.ok();
     if (reply.ok()) loaded.reply = reply.text;
-    loaded.menu = ReadOrderMenuField(loaded.reply, PosOrderShape(board));
+    // The partner gets the reply as the server wrote it; whether it came whole is judged with what
+    // staff typed into a telephone order registered here read plain.
+    const int boardIndex = board == PosBoard::Takeout ? 1 : board == PosBoard::Delivery ? 3 : 0;
+    loaded.menu = ReadOrderMenuField(WithOwnValuesPlain(loaded.reply, OwnValuesOf(boardIndex, QString::number(orderNo))),
+                                     PosOrderShape(board));
     return loaded;
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "catalogue/nuv_escape.h"
 #include "catalogue/order_text.h"
+#include "common/own_values.h"
 #include "common/tagged_reply.h"
 #include "orders/entry/member_requests.h"
 
@@ -67,10 +68,12 @@ RegistrationFacts DeliveryOrderFacts(const DeliveryEntry& e) {
     f.type1 = e.timeType;
     f.type2 = e.timeMode;
     if (IsDesignatedDayFrame(e.frame)) f.day = e.day;
-    if (e.frame == DeliveryTimeFrame::DayFree) {
-        const qsizetype blank = e.time.lastIndexOf(u' ');
-        if (blank > 0) f.clock = RegistrationFacts::clockOfWords(e.time.left(blank), e.time.mid(blank + 1));
-    }
+    // Every time sent that names one: the hour and minute chosen, or a fixed time whose text reads
+    // as a time of day.
+    if (e.frame != DeliveryTimeFrame::None && e.frame != DeliveryTimeFrame::SameDayNow)
+        f.clock = RegistrationFacts::clockOfText(e.time);
+    f.typed = ValuesThatMayShape({ServerLineBreaks(e.request), e.depositor, e.address.address, e.address.addressnew,
+                                  e.address.addressplus, e.address.addressdong});
     return f;
 }
 

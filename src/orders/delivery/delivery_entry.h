@@ -62,6 +62,7 @@ struct DeliveryEntry {
 // line breaks as "!줄바꿈!"; every other value as typed.
 RequestBody DeliveryOrderBody(const DeliveryEntry& entry);
 // What it sends that its list record states: the menu, the amount and the fee, the time type and
-// mode, and on a designated day that day (with the hour and minute chosen, that time). "today"
-// is the server's day, and a fixed time's text is the store's own: neither is compared.
+// mode, on a designated day that day, and the time sent where it names one (the hour and minute
+// chosen, or a fixed time whose text reads as a time of day). "today" is the server's day: it is
+// not compared. And what staff typed that a reply would read as fields (RegistrationFacts::typed).
 RegistrationFacts DeliveryOrderFacts(const DeliveryEntry& entry);

@@ -2,12 +2,14 @@
 
 #include "catalogue/order_text.h"
 #include "common/clock.h"
+#include "common/own_values.h"
 #include "common/order_identity.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "orders/detail/pickup_items.h"
 #include "orders/entry/member_requests.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
@@ -20,15 +22,94 @@ const QString kRecordEnd = QStringLiteral("</menurzzs>");
 const QString kWebOrder = QStringLiteral("웹주문");
 
 // One list of the board (every state), asked again while it does not come back whole.
-std::optional<PhoneOrders> listedOrdersOfPhone(const BoardKind& board, BoardFilter filter, const QString& phone) {
+std::optional<PhoneOrders> listedOrdersOfPhone(const BoardKind& board, BoardFilter filter, const QString& phone,
+                                               const QStringList& ownValues) {
     filter.state = -1;
     for (int tried = 0; tried < kListReadTries; ++tried) {
         const ServerReply reply = ServerPost(QStringLiteral("등록_확인"), board.listPath, BoardListBody(board, filter),
                                              QStringLiteral("_WinHttp_4"));
         if (!reply.ok()) continue;
-        if (std::optional<PhoneOrders> orders = PhoneOrdersIn(reply.text, phone)) return orders;
+        if (std::optional<PhoneOrders> orders = PhoneOrdersIn(reply.text, phone, ownValues)) return orders;
     }
     return std::nullopt;
+}
+
+// A field of a record a value's text shaped, read only where the record gives it once and its
+// own closing marker ends it; none where it gives none.
+enum class Given { None, Once, Garbled };
+Given givenOnce(QStringView record, const QString& name, QString& value) {
+    const QString open = name + u'[';
+    qsizetype found = -1;
+    for (qsizetype at = record.indexOf(open); at >= 0; at = record.indexOf(open, at + 1)) {
+        // "deliveryregdate[" opens another field.
+        if (!NameStartsAt(record, at)) continue;
+        if (found >= 0) return Given::Garbled;
+        found = at;
+    }
+    if (found < 0) return Given::None;
+    const qsizetype from = found + open.size();
+    const qsizetype end = record.indexOf(u']' + name, from);
+    if (end < 0) return Given::Garbled;
+    value = record.sliced(from, end - from).toString();
+    return Given::Once;
+}
+
+// The fields a record states of its order, in the order ListedFacts reads them.
+const QStringList& factFields() {
+    static const QStringList names{QStringLiteral("regdatess"),  QStringLiteral("regdatess3"), QStringLiteral("regdate"),
+                                   QStringLiteral("menu"),       QStringLiteral("totalprice"), QStringLiteral("deliverytip"),
+                                   QStringLiteral("type1"),      QStringLiteral("type2"),      QStringLiteral("toname"),
+                                   QStringLiteral("YN")};
+    return names;
+}
+
+// What a record states, each field by index into factFields: given, and its value.
+template <class Field>
+ListedFacts factsOf(Field&& field) {
+    QString value;
+    const auto optionalValue = [&](int index) {
+        return field(index, value) ? std::optional<QString>(value) : std::nullopt;
+    };
+    ListedFacts f;
+    if (field(8, value)) f.form = value.trimmed();
+    if (field(9, value)) f.state = value.trimmed();
+    if (field(0, value))
+        f.day = value;
+    else if (field(2, value))
+        f.day = value;
+    f.clockGiven = field(1, value);
+    if (f.clockGiven) f.clock = value;
+    f.menu = optionalValue(3);
+    f.totalPrice = optionalValue(4);
+    f.deliveryTip = optionalValue(5);
+    f.type1 = optionalValue(6);
+    f.type2 = optionalValue(7);
+    return f;
+}
+
+// What a record a value's text shaped states, from the fields it gives once.
+ListedFacts shapedFacts(QStringView record) {
+    QStringList garbled;
+    ListedFacts f = factsOf([&](int index, QString& value) {
+        const Given given = givenOnce(record, factFields().at(index), value);
+        if (given == Given::Garbled) garbled << factFields().at(index);
+        return given == Given::Once;
+    });
+    f.garbled = garbled;
+    return f;
+}
+
+// Whether a record that does not read may be the phone's: it gives that phone, or none that reads.
+bool mayBeOfPhone(QStringView record, bool shaped, const QString& phoneKey) {
+    QString phone;
+    if (shaped) {
+        if (givenOnce(record, QStringLiteral("phone"), phone) != Given::Once) return true;
+    } else {
+        bool closed = false;
+        phone = ReadRecordField(record, u"phone", &closed);
+        if (!closed) return true;
+    }
+    return RegistrationPhoneKey(phone) == phoneKey;
 }
 
 BoardFilter oneDay(const QDate& day) {
@@ -46,7 +127,8 @@ QString RegistrationPhoneKey(const QString& phone) {
     return comparable.isEmpty() ? PhoneDigits(phone).trimmed() : comparable;
 }
 
-ListedOrders ReadListedOrders(const QString& listReply, const QString& factsOfPhone, QHash<QString, ListedFacts>* facts) {
+ListedOrders ReadListedOrders(const QString& listReply, const QString& factsOfPhone, QHash<QString, ListedFacts>* facts,
+                              PhoneDoubts* doubts) {
     ListedOrders listed;
     QString head;
     QList<bool> shaped;
@@ -79,47 +161,55 @@ ListedOrders ReadListedOrders(const QString& listReply, const QString& factsOfPh
         const qsizetype end = (last.data() - listReply.constData()) + last.size();
         ended = QStringView(listReply).sliced(end).startsWith(kRecordEnd);
     }
-    const qsizetype typed = shaped.count(true);
-    // Without a count of all orders, nothing bounds the records from above or below.
-    listed.whole = counted && isNumber && ended &&
-                   (!countGiven || (records.size() >= expected && records.size() - expected <= typed));
+    // A list that lost records holds fewer than it counts; typing only ever adds to them (a record
+    // ended by a typed tag goes on as a piece of its own, a record typed whole stands as one).
+    listed.whole = counted && isNumber && ended && (!countGiven || records.size() >= expected);
 
     RecordFieldFinder fields({QStringLiteral("phone"), QStringLiteral("YN"), QStringLiteral("toname")});
-    RecordFieldFinder stated({QStringLiteral("regdatess"), QStringLiteral("regdatess3"), QStringLiteral("regdate"),
-                              QStringLiteral("menu"), QStringLiteral("totalprice"), QStringLiteral("deliverytip"),
-                              QStringLiteral("type1"), QStringLiteral("type2")});
-    const auto optionalValue = [&stated](int index) {
-        return stated.has(index) ? std::optional<QString>(stated.value(index)) : std::nullopt;
-    };
+    RecordFieldFinder stated(factFields());
+    const bool ofPhone = !factsOfPhone.isNull();
+    QList<QString> numbers(records.size());
     QHash<QString, int> given;
     for (qsizetype i = 0; i < records.size(); ++i) {
+        numbers[i] = RecordOrderNumber(records[i], shaped.value(i));
+        if (!numbers[i].isEmpty()) ++given[numbers[i]];
+    }
+    for (qsizetype i = 0; i < records.size(); ++i) {
         const bool wasShaped = shaped.value(i);
-        const QString num = RecordOrderNumber(records[i], wasShaped);
+        const QString& num = numbers[i];
         if (num.isEmpty()) {
-            if (wasShaped) ++listed.nameless;
+            if (!wasShaped) continue;
+            ++listed.nameless;
+            if (doubts && ofPhone && mayBeOfPhone(records[i], true, factsOfPhone)) ++doubts->nameless;
             continue;
         }
-        if (++given[num] > 1 || wasShaped) {
+        if (given.value(num) > 1 || wasShaped) {
             // Read neither: which of them is the order only its own reply could tell.
-            listed.byNumber.remove(num);
             listed.unread.insert(num);
+            if (!doubts || !ofPhone || !mayBeOfPhone(records[i], wasShaped, factsOfPhone)) continue;
+            if (wasShaped) {
+                doubts->byNumber[num].append(shapedFacts(records[i]));
+            } else {
+                stated.find(records[i]);
+                doubts->byNumber[num].append(
+                    factsOf([&stated](int index, QString& value) {
+                        if (!stated.has(index)) return false;
+                        value = stated.value(index);
+                        return true;
+                    }));
+            }
             continue;
         }
         fields.find(records[i]);
         const ListedOrder order{RegistrationPhoneKey(fields.value(0)), fields.value(1).trimmed(), fields.value(2).trimmed()};
         listed.byNumber.insert(num, order);
-        if (!facts || factsOfPhone.isNull() || order.phoneKey != factsOfPhone) continue;
+        if (!facts || !ofPhone || order.phoneKey != factsOfPhone) continue;
         stated.find(records[i]);
-        ListedFacts f;
-        f.form = order.form;
-        f.day = stated.has(0) ? stated.value(0) : stated.value(2);
-        f.clock = stated.value(1);
-        f.menu = optionalValue(3);
-        f.totalPrice = optionalValue(4);
-        f.deliveryTip = optionalValue(5);
-        f.type1 = optionalValue(6);
-        f.type2 = optionalValue(7);
-        facts->insert(num, f);
+        facts->insert(num, factsOf([&stated](int index, QString& value) {
+                          if (!stated.has(index)) return false;
+                          value = stated.value(index);
+                          return true;
+                      }));
     }
     ForgetTaggedReadPositions();
     return listed;
@@ -131,16 +221,23 @@ void PhoneOrders::unite(const PhoneOrders& other) {
     listed.unite(other.listed);
     unread.unite(other.unread);
     facts.insert(other.facts);
+    for (auto it = other.doubtful.cbegin(); it != other.doubtful.cend(); ++it)
+        if (!doubtful.contains(it.key())) doubtful.insert(it.key(), it.value());
     // A number one list reads and another cannot is read where it reads.
     unread.subtract(numbers);
+    doubtful.removeIf([this](const auto& d) { return numbers.contains(d.key()); });
     nameless = std::max(nameless, other.nameless);
 }
 
-std::optional<PhoneOrders> PhoneOrdersIn(const QString& listReply, const QString& phone) {
+std::optional<PhoneOrders> PhoneOrdersIn(const QString& listReply, const QString& phone, const QStringList& ownValues) {
     PhoneOrders orders;
     const QString wanted = RegistrationPhoneKey(phone);
-    const ListedOrders listed = ReadListedOrders(listReply, wanted.isNull() ? QStringLiteral("") : wanted, &orders.facts);
+    PhoneDoubts doubts;
+    const QString reply = ownValues.isEmpty() ? listReply : WithOwnValuesPlain(listReply, ownValues);
+    const ListedOrders listed =
+        ReadListedOrders(reply, wanted.isNull() ? QStringLiteral("") : wanted, &orders.facts, &doubts);
     if (!listed.whole) return std::nullopt;
+    orders.doubtful = doubts.byNumber;
     for (auto it = listed.byNumber.cbegin(); it != listed.byNumber.cend(); ++it) {
         orders.listed.insert(it.key());
         if (it->phoneKey != wanted) continue;
@@ -148,13 +245,14 @@ std::optional<PhoneOrders> PhoneOrdersIn(const QString& listReply, const QString
         if (it->form == kWebOrder) orders.web.insert(it.key());
     }
     orders.unread = listed.unread;
-    orders.nameless = listed.nameless;
+    orders.nameless = doubts.nameless;
     orders.listed.unite(listed.unread);
     return orders;
 }
 
-std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString& phone, const QDate& day) {
-    std::optional<PhoneOrders> orders = listedOrdersOfPhone(board, BoardFilter{}, phone);
+std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString& phone, const QDate& day,
+                                           const QStringList& ownValues) {
+    std::optional<PhoneOrders> orders = listedOrdersOfPhone(board, BoardFilter{}, phone, ownValues);
     if (!orders) return std::nullopt;
     // The list leaves out what is past by the server's day. A server whose day has already
     // turned would leave out an order dated by the program's today, and one for a day before
@@ -164,7 +262,7 @@ std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString
     QList<QDate> days{today};
     if (day.isValid() && day < today) days << day;
     for (const QDate& d : days) {
-        const std::optional<PhoneOrders> ofDay = listedOrdersOfPhone(board, oneDay(d), phone);
+        const std::optional<PhoneOrders> ofDay = listedOrdersOfPhone(board, oneDay(d), phone, ownValues);
         if (!ofDay) return std::nullopt;
         orders->unite(*ofDay);
     }
@@ -212,6 +310,22 @@ std::optional<QTime> RegistrationFacts::clockOfWords(const QString& hourWords, c
     return QTime(*hour, m);
 }
 
+std::optional<QTime> RegistrationFacts::clockOfText(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype blank = t.lastIndexOf(u' ');
+    if (blank > 0 && t.endsWith(QStringLiteral("분"))) return clockOfWords(t.left(blank), t.mid(blank + 1));
+    // Hour words without the minute's, or one hour of the two "오후 12시" may be: no time told.
+    if (t.contains(QStringLiteral("시"))) return std::nullopt;
+    const StatedMoment at = ReadStatedMoment(t);
+    if (!at.hasClock()) return std::nullopt;
+    return QTime(*at.hour, *at.minute);
+}
+
+bool RegistrationFacts::sameOrderAs(const RegistrationFacts& other) const {
+    return day == other.day && clock == other.clock && selection == other.selection && totalPrice == other.totalPrice &&
+           deliveryTip == other.deliveryTip && type1 == other.type1 && type2 == other.type2;
+}
+
 QString RegistrationFacts::text() const {
     QJsonObject o;
     if (day.isValid()) o.insert(QStringLiteral("day"), day.toString(Qt::ISODate));
@@ -221,6 +335,7 @@ QString RegistrationFacts::text() const {
     o.insert(QStringLiteral("deliverytip"), deliveryTip);
     o.insert(QStringLiteral("type1"), type1);
     o.insert(QStringLiteral("type2"), type2);
+    if (!typed.isEmpty()) o.insert(QStringLiteral("typed"), QJsonArray::fromStringList(typed));
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -235,25 +350,48 @@ RegistrationFacts RegistrationFacts::fromText(const QString& text) {
     f.deliveryTip = o.value(QStringLiteral("deliverytip")).toString();
     f.type1 = o.value(QStringLiteral("type1")).toString();
     f.type2 = o.value(QStringLiteral("type2")).toString();
+    for (const QJsonValue& v : o.value(QStringLiteral("typed")).toArray()) f.typed << v.toString();
     return f;
 }
 
-bool RecordAgreesWith(const ListedFacts& record, const RegistrationFacts& sent) {
-    if (record.form == kWebOrder) return false;
-    if (sent.day.isValid()) {
+FactsAgreement RecordAgreement(const ListedFacts& record, const RegistrationFacts& sent) {
+    bool unreadable = false;
+    // A fact is compared where both state it; one the record gives twice or cut cannot be.
+    const auto readable = [&record, &unreadable](std::initializer_list<const char*> fields) {
+        for (const char* field : fields)
+            if (record.garbled.contains(QLatin1String(field))) {
+                unreadable = true;
+                return false;
+            }
+        return true;
+    };
+    if (readable({"toname"}) && record.form == kWebOrder) return FactsAgreement::Differs;
+    if (sent.day.isValid() && readable({"regdatess", "regdate"})) {
         const QDate day = QDate::fromString(record.day.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-        if (day.isValid() && day != sent.day) return false;
+        if (day.isValid() && day != sent.day) return FactsAgreement::Differs;
     }
-    if (sent.clock) {
+    if (sent.clock && readable({"regdatess3"})) {
+        // A time field given empty: that order asked for no time.
+        if (record.clockGiven && record.clock.trimmed().isEmpty()) return FactsAgreement::Differs;
         const StatedMoment at = ReadStatedMoment(record.clock);
-        if (at.hasClock() && (*at.hour != sent.clock->hour() || *at.minute != sent.clock->minute())) return false;
+        if (at.hasClock() && (*at.hour != sent.clock->hour() || *at.minute != sent.clock->minute()))
+            return FactsAgreement::Differs;
     }
-    if (sent.selection && record.menu) {
+    if (sent.selection && readable({"menu"}) && record.menu) {
         const QString sentMenu = sent.selection->isEmpty() ? QString() : menuKey(XML_Order(*sent.selection));
-        if (menuKey(*record.menu) != sentMenu) return false;
+        if (menuKey(*record.menu) != sentMenu) return FactsAgreement::Differs;
     }
-    return sameWhereStated(record.totalPrice, sent.totalPrice) && sameWhereStated(record.deliveryTip, sent.deliveryTip) &&
-           sameWhereStated(record.type1, sent.type1) && sameWhereStated(record.type2, sent.type2);
+    const auto amount = [&](const char* field, const std::optional<QString>& listed, const QString& value) {
+        return value.isEmpty() || !readable({field}) || sameWhereStated(listed, value);
+    };
+    if (!amount("totalprice", record.totalPrice, sent.totalPrice) || !amount("deliverytip", record.deliveryTip, sent.deliveryTip) ||
+        !amount("type1", record.type1, sent.type1) || !amount("type2", record.type2, sent.type2))
+        return FactsAgreement::Differs;
+    return unreadable ? FactsAgreement::Unreadable : FactsAgreement::Agrees;
+}
+
+bool RecordAgreesWith(const ListedFacts& record, const RegistrationFacts& sent) {
+    return RecordAgreement(record, sent) == FactsAgreement::Agrees;
 }
 
 RegistrationLook LookForRegistration(const std::optional<PhoneOrders>& before, const std::optional<PhoneOrders>& after,
@@ -263,20 +401,27 @@ RegistrationLook LookForRegistration(const std::optional<PhoneOrders>& before, c
     for (const QString& num : NewPhoneOrders(*before, *after))
         if (RecordAgreesWith(after->facts.value(num), sent)) look.agreeing.append(num);
     look.agreeing.sort();
-    if (look.agreeing.size() == 1) {
+    // New records that could not be read and may be the phone's, by what they state of the order.
+    QStringList doubtful;
+    bool cannotTell = after->nameless > before->nameless;
+    for (auto it = after->doubtful.cbegin(); it != after->doubtful.cend(); ++it) {
+        if (before->listed.contains(it.key())) continue;
+        for (const ListedFacts& record : it.value()) {
+            const FactsAgreement agreement = RecordAgreement(record, sent);
+            if (agreement == FactsAgreement::Unreadable) cannotTell = true;
+            if (agreement == FactsAgreement::Agrees && !doubtful.contains(it.key())) doubtful.append(it.key());
+        }
+    }
+    if (look.agreeing.size() == 1 && doubtful.isEmpty()) {
         look.seen = RegistrationSeen::Registered;
         look.orderNo = look.agreeing.takeFirst();
+        look.state = after->facts.value(look.orderNo).state;
         return look;
     }
-    if (look.agreeing.size() > 1) {
-        look.seen = RegistrationSeen::Ambiguous;
-        return look;
-    }
-    // A new record that states nothing may be the registration's.
-    QSet<QString> newUnread = after->unread;
-    look.seen = !newUnread.subtract(before->listed).isEmpty() || after->nameless > before->nameless
-                    ? RegistrationSeen::Unread
-                    : RegistrationSeen::NotRegistered;
+    if (cannotTell) return look;
+    look.agreeing << doubtful;
+    look.agreeing.sort();
+    look.seen = look.agreeing.isEmpty() ? RegistrationSeen::NotRegistered : RegistrationSeen::Ambiguous;
     return look;
 }
 
@@ -313,6 +458,11 @@ QString orderNumbersText(const QStringList& orders) { return orders.join(QString
 }  // namespace
 
 QString RegistrationAmbiguousText(const QStringList& orders) {
+    // One such order is there only where a customer's text shaped its record.
+    if (orders.size() == 1)
+        return QStringLiteral("등록 결과를 확인하지 못해 주문 목록을 확인했습니다.\r\n이 번호로 같은 내용의 주문(") +
+               orderNumbersText(orders) +
+               QStringLiteral(")이 있지만 고객이 입력한 내용 때문에 이 등록인지 알 수 없습니다.\r\n주문 목록에서 확인해주세요.");
     return QStringLiteral("등록 결과를 확인하지 못해 주문 목록을 확인했습니다.\r\n이 번호로 같은 내용의 주문이 여러 건(") +
            orderNumbersText(orders) +
            QStringLiteral(") 있어 이 등록인지 알 수 없습니다.\r\n주문 목록에서 확인해주세요.");
@@ -326,4 +476,13 @@ QString RegistrationBeingCheckedText() {
     return QStringLiteral(
         "등록 결과를 아직 확인하는 중입니다.\r\n이 번호로 다시 등록하면 주문 목록을 먼저 확인하고, 등록되지 않았을 때만 "
         "등록합니다.");
+}
+
+QString RegistrationEarlierFoundText(const QString& orderNo) {
+    return QStringLiteral("결과를 확인하지 못했던 이 번호의 앞선 등록이 주문 목록에 있습니다(") + orderNo +
+           QStringLiteral("번).\r\n지금 입력한 주문은 다른 주문이므로 따로 등록합니다.");
+}
+
+QString NoStoreLoggedInText() {
+    return QStringLiteral("로그인된 매장이 없어 서버에 보내지 않았습니다.\r\n매장에 로그인한 뒤 다시 시도해주세요.");
 }

@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <optional>
@@ -27,13 +29,14 @@ QString RegistrationPhoneKey(const QString& phone);
 // The orders of a list reply of every state, read as every reader reads a list: cut at its own
 // record tags, each record judged alone. A record a value's text shaped, or a number given by
 // two records, states nothing of its order here (one customer's text never changes what another
-// record reads); its number is kept among the unread ones. A list is unreadable only when it may
-// lack a record: the last record did not end with its own closing tag, its count of all orders
-// ("allcount", outside the records) came cut, or it holds fewer records than that count or more
-// than typing explains (a record typed whole into a value adds one, shaped). A count of all
-// orders the reply does not give is none, as every reader of the lists takes it, where the list's
-// counts came (its count of waiting orders, "scount", closed); a reply with no count at all broke
-// off before them or is no list (a warning page), and is not whole.
+// record reads); its number is kept among the unread ones. A list is unreadable only when it is
+// cut: the last record did not end with its own closing tag, its count of all orders
+// ("allcount", outside the records) came cut, or it holds fewer records than that count. More
+// records than it counts are a customer's typing (a record split by a typed end tag, or typed
+// whole into a value), never a sign of a cut. A count of all orders the reply does not give is
+// none, as every reader of the lists takes it, where the list's counts came (its count of waiting
+// orders, "scount", closed); a reply with no count at all broke off before them or is no list (a
+// warning page), and is not whole.
 struct ListedOrder {
     QString phoneKey;  // RegistrationPhoneKey of the record's phone
     QString state;
@@ -41,13 +44,25 @@ struct ListedOrder {
 };
 // What a record of the phone states of its order, for telling a registration by what it sent:
 // its day and time (the pickup, delivery or reserved day and time; a walk-in's registration),
-// its menu, and a delivery's amount, fee and timing. A field the record does not give is none.
+// its menu, and a delivery's amount, fee and timing, and where it stands. A field the record does
+// not give is none. Of a record a value's text shaped, each field is read where the record gives
+// it once, closed; one it gives twice, or cut, is named in `garbled`: that fact cannot be read.
 struct ListedFacts {
     QString form;
+    QString state;
     QString day;
     QString clock;
+    bool clockGiven = false;  // the record gives its time field (empty or not)
     std::optional<QString> menu;
     std::optional<QString> totalPrice, deliveryTip, type1, type2;
+    QStringList garbled;
+};
+// Records that state nothing here but may be the phone's: they give the phone, or no phone that
+// reads. What each states of its order, by its number; and the records of them that give no
+// number.
+struct PhoneDoubts {
+    QHash<QString, QList<ListedFacts>> byNumber;
+    int nameless = 0;
 };
 struct ListedOrders {
     QHash<QString, ListedOrder> byNumber;  // numbers of records that read
@@ -56,9 +71,10 @@ struct ListedOrders {
     bool whole = false;
 };
 // factsOfPhone: where given, the facts of each record of that phone (RegistrationPhoneKey) that
-// reads are read into `facts` by number.
+// reads are read into `facts` by number, and the records that do not read but may be that
+// phone's into `doubts`.
 ListedOrders ReadListedOrders(const QString& listReply, const QString& factsOfPhone = QString(),
-                              QHash<QString, ListedFacts>* facts = nullptr);
+                              QHash<QString, ListedFacts>* facts = nullptr, PhoneDoubts* doubts = nullptr);
 
 // What lists say of one phone: the numbers of its orders (from records that read), those of
 // them the list marks as web orders, and every number the lists gave, readable or not.
@@ -66,13 +82,19 @@ struct PhoneOrders {
     QSet<QString> numbers;
     QSet<QString> web;
     QSet<QString> listed;
-    QSet<QString> unread;  // numbers whose records could not be read
-    int nameless = 0;      // records that could not be read and give no number
+    QSet<QString> unread;  // numbers whose records could not be read, of any phone
+    // Records that could not be read and may be the phone's (PhoneDoubts): what each states, by
+    // number, and how many give no number.
+    QHash<QString, QList<ListedFacts>> doubtful;
+    int nameless = 0;
     QHash<QString, ListedFacts> facts;  // of the numbers, what their records state
     void unite(const PhoneOrders& other);
 };
-// The orders of the phone in a list reply; none when the reply may lack a record.
-std::optional<PhoneOrders> PhoneOrdersIn(const QString& listReply, const QString& phone);
+// The orders of the phone in a list reply; none when the reply is cut. ownValues: texts staff
+// typed into the registration looked for, read plain where a field holds one whole
+// (common/own_values.h).
+std::optional<PhoneOrders> PhoneOrdersIn(const QString& listReply, const QString& phone,
+                                         const QStringList& ownValues = {});
 
 // Reads the board's lists of every state the registration may stand in: every day from the
 // server's today, the program's today (nothing left out) and, where the order is for a day
@@ -80,37 +102,56 @@ std::optional<PhoneOrders> PhoneOrdersIn(const QString& listReply, const QString
 // no list, a list cut short) is asked again, up to kListReadTries times; none when one still
 // did not.
 inline constexpr int kListReadTries = 3;
-std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString& phone, const QDate& day = QDate());
+std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString& phone, const QDate& day = QDate(),
+                                           const QStringList& ownValues = {});
 
 // What a registration sent, as its order's record on a list can state it. A fact left none is
 // not compared (a delivery for "today" is for the server's today, which this machine's clock
 // never stands for; a walk-in is registered now). A record agrees where every fact both it and
 // this state agree, and it is no web order ("웹주문", which only the takeout list marks): a web
-// order, or another registration of the same phone, is never taken for this one.
+// order, or another registration of the same phone, is never taken for this one. A time the
+// record's time field gives empty differs from one sent: that order asked for none.
 struct RegistrationFacts {
     QDate day;
     std::optional<QTime> clock;
     std::optional<QString> selection;  // the menu lines sent (SelectionString)
     QString totalPrice, deliveryTip, type1, type2;  // "" not compared
+    // What staff typed into it that a reply would read as fields or tags (ValuesThatMayShape):
+    // the lists and its order's own reply read those texts plain.
+    QStringList typed;
     // A time sent as hour and minute words ("오후 6시", "30분"): none where they name no time.
     static std::optional<QTime> clockOfWords(const QString& hourWords, const QString& minuteWord);
+    // A time sent as one text: the words of an hour and a minute ("오전 11시 30분"), or a clock
+    // ("11:30"); none where it names no time.
+    static std::optional<QTime> clockOfText(const QString& text);
+    // Whether two registrations send one order: the same facts, whatever else was typed.
+    bool sameOrderAs(const RegistrationFacts& other) const;
     // The facts as kept with an unknown outcome, and back.
     QString text() const;
     static RegistrationFacts fromText(const QString& text);
 };
+// Whether a record states the order that was sent: it agrees, it differs on a fact both state
+// (or is a web order), or a fact it would be compared on cannot be read (a value's text shaped
+// the record and it gives that field twice or cut) and none it states differs.
+enum class FactsAgreement { Agrees, Differs, Unreadable };
+FactsAgreement RecordAgreement(const ListedFacts& record, const RegistrationFacts& sent);
 bool RecordAgreesWith(const ListedFacts& record, const RegistrationFacts& sent);
 
 enum class RegistrationSeen { Registered, NotRegistered, Unread, Ambiguous };
 struct RegistrationLook {
     RegistrationSeen seen = RegistrationSeen::Unread;
     QString orderNo;        // Registered: the order it made
+    QString state;          // Registered: where that order stands, as the list gives it
     QStringList agreeing;   // Ambiguous: the orders that agree with it alike
 };
 // Whether the lists after the send hold the registration: an order of the phone that the lists
 // before it (read just before the send) did not list at all, and whose record agrees with what it
-// sent. One such order: registered, by that number. Several: nothing tells which it is. None:
-// not registered, unless a new record could not be read (a new number's, or more records without
-// a number): it may be the registration. Unread, too, when either could not be read.
+// sent. One such order: registered, by that number. Several, or one whose record a value's text
+// shaped (its facts read where it gives them once): nothing tells which it is. None: not
+// registered, unless a new record that may be the phone's (it gives that phone, or none that
+// reads) could not be read on a fact that was sent: it may be the registration. A record that
+// states another phone, or a fact that differs, is never in the way, whatever was typed into it.
+// Unread, too, when either list could not be read.
 RegistrationLook LookForRegistration(const std::optional<PhoneOrders>& before, const std::optional<PhoneOrders>& after,
                                      const RegistrationFacts& sent);
 RegistrationSeen RegistrationSeenIn(const std::optional<PhoneOrders>& before, const std::optional<PhoneOrders>& after,
@@ -127,8 +168,14 @@ QString RegistrationNotFoundText();
 QString RegistrationUnreadText();
 // The list before the send could not be read: nothing was sent.
 QString RegistrationListUnreadText();
-// Several new orders of the phone agree with what was sent: asked before anything is sent again.
+// Several new orders of the phone agree with what was sent (or one whose record a customer's text
+// shaped): asked before anything is sent again.
 QString RegistrationAmbiguousText(const QStringList& orders);
 QString RegistrationAmbiguousQuestion(const QStringList& orders);
 // The window closes while a registration's outcome is unknown.
 QString RegistrationBeingCheckedText();
+// An entry of the phone found its earlier registration, whose outcome was unknown, registered as
+// that order; what this entry holds is another order, which is registered on its own.
+QString RegistrationEarlierFoundText(const QString& orderNo);
+// No store is logged in: nothing is sent.
+QString NoStoreLoggedInText();

@@ -1,5 +1,6 @@
 #include "orders/reservation/reservation_entry.h"
 
+#include "common/own_values.h"
 #include "orders/entry/member_requests.h"
 #include "orders/entry/order_lines.h"
 
@@ -27,6 +28,8 @@ RegistrationFacts ReservationOrderFacts(const ReservationEntry& e) {
     f.day = e.day;
     f.clock = RegistrationFacts::clockOfWords(ReservationHourWord(e.hour), e.minute);
     f.selection = e.selection;
+    f.typed = ValuesThatMayShape({e.name, e.group, e.table, ServerLineBreaks(e.location), e.deposit, e.depositor,
+                                  e.takenBy, ServerLineBreaks(e.request)});
     return f;
 }
 

@@ -47,5 +47,6 @@ struct ReservationEntry {
 // locale, the phone without dashes, the menus escaped for the server, the line breaks of the
 // location and the request as "!줄바꿈!"; every other value as typed.
 RequestBody ReservationOrderBody(const ReservationEntry& entry);
-// What it sends that its list record states: the day and time and the menu.
+// What it sends that its list record states: the day and time and the menu; and what staff typed
+// that a reply would read as fields (RegistrationFacts::typed).
 RegistrationFacts ReservationOrderFacts(const ReservationEntry& entry);

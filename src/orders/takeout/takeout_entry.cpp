@@ -1,5 +1,6 @@
 #include "orders/takeout/takeout_entry.h"
 
+#include "common/own_values.h"
 #include "common/tagged_reply.h"
 #include "orders/entry/member_requests.h"
 #include "orders/entry/order_lines.h"
@@ -24,6 +25,7 @@ RegistrationFacts TakeoutOrderFacts(const TakeoutEntry& e) {
     f.day = e.day;
     f.clock = RegistrationFacts::clockOfWords(e.hour, e.minute);
     f.selection = e.selection;
+    f.typed = ValuesThatMayShape({ServerLineBreaks(e.request), e.depositor, e.carNumber, e.carKind, e.carColour});
     return f;
 }
 

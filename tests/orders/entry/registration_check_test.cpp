@@ -87,11 +87,17 @@ TEST(RegistrationCheck, AListThatMayLackARecordIsNotRead) {
 }
 
 TEST(RegistrationCheck, OnlyANumberNotListedBeforeIsTheRegistration) {
-    const auto orders = [](QSet<QString> phone, QSet<QString> others = {}, QSet<QString> unread = {}) {
+    // unread: numbers whose records could not be read; ofThePhone: those of them that may be the
+    // phone's (they state it, or no phone that reads), on a fact that cannot be read.
+    const auto orders = [](QSet<QString> phone, QSet<QString> others = {}, QSet<QString> unread = {},
+                           QSet<QString> ofThePhone = {}) {
         PhoneOrders o;
         o.numbers = phone;
         o.unread = unread;
         o.listed = phone + others + unread;
+        ListedFacts garbled;
+        garbled.garbled = QStringList{u("menu")};
+        for (const QString& n : ofThePhone) o.doubtful[n] = {garbled};
         return std::optional<PhoneOrders>(o);
     };
     const std::optional<PhoneOrders> earlier = orders(numbers({"101"}), numbers({"90"}));
@@ -110,13 +116,18 @@ TEST(RegistrationCheck, OnlyANumberNotListedBeforeIsTheRegistration) {
          orders(numbers({"101"}), {}, numbers({"90"})), RegistrationSeen::NotRegistered},
         {"a record read now that could not be read before", orders(numbers({"101"}), {}, numbers({"90"})),
          orders(numbers({"101", "90"})), RegistrationSeen::NotRegistered},
-        // A new record that cannot be read may be the registration: nothing is settled.
-        {"a new record that cannot be read", earlier, orders(numbers({"101"}), numbers({"90"}), numbers({"108"})),
-         RegistrationSeen::Unread},
+        // A new record of the phone (or of no phone that reads) that cannot be read may be the
+        // registration: nothing is settled. One of another phone is not in the way.
+        {"a new record of the phone that cannot be read", earlier,
+         orders(numbers({"101"}), numbers({"90"}), numbers({"108"}), numbers({"108"})), RegistrationSeen::Unread},
+        {"a new record of another phone that cannot be read", earlier,
+         orders(numbers({"101"}), numbers({"90"}), numbers({"108"})), RegistrationSeen::NotRegistered},
         {"no list before the send", std::nullopt, orders(numbers({"107"})), RegistrationSeen::Unread},
         {"no list after the send", earlier, std::nullopt, RegistrationSeen::Unread},
     };
-    for (const auto& c : cases) EXPECT_EQ(RegistrationSeenIn(c.before, c.after), c.seen) << c.name;
+    RegistrationFacts sent;
+    sent.selection = u("짜장면◈1◈2◈7000◈14000");
+    for (const auto& c : cases) EXPECT_EQ(RegistrationSeenIn(c.before, c.after, sent), c.seen) << c.name;
 }
 
 // A count of all orders the reply leaves out is none, as the boards read it, once the list's
@@ -198,6 +209,85 @@ TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
     // Noon and midnight are both written "오후 12시": that hour states no time.
     EXPECT_FALSE(RegistrationFacts::clockOfWords(u("오후 12시"), u("00분")));
     EXPECT_EQ(RegistrationFacts::clockOfWords(u("오전 0시"), u("10분")), QTime(0, 10));
+}
+
+// One customer's typing never makes the list unreadable: a record ended by a typed end tag and
+// opened again, a whole record typed into a value, a value that shapes its record (only a list
+// that holds fewer records than it counts is cut). A new record that does not read is in the way of
+// a registration only where it may be that phone's and a fact that was sent cannot be read from it:
+// of another phone it is nothing; of the phone, a fact that differs tells it apart; facts that
+// agree leave it for staff to tell (asked); a fact given twice leaves the outcome unknown.
+TEST(RegistrationCheck, ACustomersTypingNeverMakesTheListUnreadableNorAnotherPhonesRegistrationUnknown) {
+    const QString pick = u("짜장면◈1◈2◈7000◈14000");
+    RegistrationFacts sent;
+    sent.selection = pick;
+    const QString same = u("menu[<menuliner><mnuname>짜장면</mnuname><mnucount>2</mnucount><mnuprice>14000</mnuprice>"
+                           "</menuliner>]menu");
+    const QString other = u("menu[<menuliner><mnuname>콜라</mnuname><mnucount>1</mnucount><mnuprice>2000</mnuprice>"
+                            "</menuliner>]menu");
+    const QString earlier = record("num[101]num phone[01028282828]phone");
+    const std::optional<PhoneOrders> before = PhoneOrdersIn(u("allcount[1]allcount ") + earlier, u("010-2828-2828"));
+    ASSERT_TRUE(before);
+    const struct {
+        const char* name;
+        QString typed;  // the new record, as the server writes it with the customer's memo
+        RegistrationSeen seen;
+    } cases[] = {
+        {"split, another phone", u("num[201]num phone[01011112222]phone memo[빨리요]memo </menurzzs><menurzzs> memo[부탁]memo"),
+         RegistrationSeen::NotRegistered},
+        {"a whole record typed, another phone",
+         u("num[201]num phone[01011112222]phone memo[a]memo </menurzzs><menurzzs>num[202]num phone[01099990000]phone "
+           "</menurzzs><menurzzs> memo[b]memo"),
+         RegistrationSeen::NotRegistered},
+        {"shaped, another phone", u("num[201]num phone[01011112222]phone memo[a]memo x[y]x memo[b]memo"),
+         RegistrationSeen::NotRegistered},
+        {"shaped, of the phone, another menu", u("num[201]num phone[01028282828]phone ") + other + u(" memo[a]memo x[y]x memo[b]memo"),
+         RegistrationSeen::NotRegistered},
+        {"shaped, of the phone, the same menu", u("num[201]num phone[01028282828]phone ") + same + u(" memo[a]memo x[y]x memo[b]memo"),
+         RegistrationSeen::Ambiguous},
+        {"shaped, of the phone, its menu given twice",
+         u("num[201]num phone[01028282828]phone ") + same + u(" memo[a]memo ") + other + u(" memo[b]memo"),
+         RegistrationSeen::Unread},
+        {"shaped, its phone given twice, its menu another",
+         u("num[201]num phone[01028282828]phone ") + other + u(" memo[a]memo phone[01011112222]phone memo[b]memo"),
+         RegistrationSeen::NotRegistered},
+    };
+    for (const auto& c : cases) {
+        const QString list = u("allcount[2]allcount ") + earlier + QStringLiteral("<menurzzs>") + c.typed + QStringLiteral("</menurzzs>");
+        const std::optional<PhoneOrders> after = PhoneOrdersIn(list, u("010-2828-2828"));
+        ASSERT_TRUE(after) << c.name;
+        const RegistrationLook look = LookForRegistration(before, after, sent);
+        EXPECT_EQ(look.seen, c.seen) << c.name;
+        if (c.seen == RegistrationSeen::Ambiguous) EXPECT_EQ(look.agreeing, QStringList{u("201")}) << c.name;
+    }
+}
+
+// A delivery sent for a time is not a web order of the phone that states another time, or none.
+TEST(RegistrationCheck, ADeliveryIsToldByItsTimeWhereTheListStatesOne) {
+    RegistrationFacts delivery;
+    delivery.totalPrice = u("8000");
+    delivery.clock = RegistrationFacts::clockOfText(u("오전 11시 30분"));
+    ASSERT_EQ(delivery.clock, QTime(11, 30));
+    EXPECT_EQ(RegistrationFacts::clockOfText(u("11:00~12:00")), QTime(11, 0));
+    EXPECT_FALSE(RegistrationFacts::clockOfText(u("점심")));
+    const struct {
+        const char* fields;
+        bool agrees;
+    } records[] = {
+        {"totalprice[8000]totalprice regdatess3[11:30]regdatess3", true},
+        {"totalprice[8000]totalprice regdatess3[18:00]regdatess3", false},
+        {"totalprice[8000]totalprice regdatess3[]regdatess3", false},
+        {"totalprice[8000]totalprice", true},  // no time stated: not compared
+    };
+    for (const auto& r : records) {
+        const QString reply = QStringLiteral("allcount[1]allcount ") +
+                              record(("num[201]num phone[01028282828]phone " + std::string(r.fields)).c_str());
+        const std::optional<PhoneOrders> after = PhoneOrdersIn(reply, u("010-2828-2828"));
+        ASSERT_TRUE(after) << r.fields;
+        EXPECT_EQ(LookForRegistration(PhoneOrders{}, after, delivery).seen,
+                  r.agrees ? RegistrationSeen::Registered : RegistrationSeen::NotRegistered)
+            << r.fields;
+    }
 }
 
 TEST(RegistrationCheck, OfATelephoneOrderAndAWebOrderOfThePhoneTheTelephoneOrderIsTheRegistration) {

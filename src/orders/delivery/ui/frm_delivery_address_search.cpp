@@ -1,6 +1,8 @@
 #include "orders/delivery/ui/frm_delivery_address_search.h"
 
+#include "common/log.h"
 #include "common/message_box.h"
+#include "common/server_request.h"
 #include "common/ui/child_form.h"
 #include "common/ui/click_label.h"
 #include "common/ui/command_button.h"
@@ -185,6 +187,12 @@ void frm배달_주소검색::CMD_Click(int index) {
 
 bool frm배달_주소검색::Load_주소() {
     QPointer<frm배달_주소검색> self(this);
+    // Without a store logged in the search would go nowhere: staff are told why nothing is found.
+    if (CurrentServerAccount().loginID.isEmpty()) {
+        WriteLog(kAddressSearchName + QStringLiteral(" 로그인된 매장이 없어 주소를 검색하지 않음"));
+        MsgBox(NoStoreLoggedInText(), MsgIcon::Exclamation);
+        return false;
+    }
     const AddressSearchResult found = SearchAddresses(txt검색어->text());
     if (!self) return false;
     if (found.succeeded) {

@@ -283,6 +283,8 @@ DeliveryEntry frm배달_수기등록::entry() const {
     return e;
 }
 
+std::optional<RegistrationFacts> frm배달_수기등록::enteredFacts() const { return DeliveryOrderFacts(entry()); }
+
 void frm배달_수기등록::수기등록() {
     if (DeliveryAddT1->text() == kNoAddressYet) {
         MsgBox(QStringLiteral("주소를 검색후 신청해주세요."));

@@ -69,6 +69,7 @@ public:
 protected:
     void firstActivation() override { Load_설정(); }
     void 수기등록() override;
+    std::optional<RegistrationFacts> enteredFacts() const override;
     void otherCommand(int index) override;
     void orderLinesShown(const OrderLines& lines) override;
 

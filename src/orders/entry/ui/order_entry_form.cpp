@@ -13,6 +13,7 @@
 #include "common/ui/window_effects.h"
 #include "common/ui/window_table.h"
 #include "common/ui/write_road.h"
+#include "orders/board/own_order.h"
 #include "orders/entry/entry_times.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
@@ -35,6 +36,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
+#include <QUuid>
 
 #include <tuple>
 
@@ -403,7 +405,8 @@ std::optional<int> polledOrderType(const BoardKind& board) {
 std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path, const RequestBody& body,
                                                             const BoardKind& board, const QDate& day,
                                                             const RegistrationFacts& facts) {
-    SentRegistration sent{&board, txt연락처->text(), day, {}, {}, facts};
+    if (!storeLoggedIn()) return std::nullopt;
+    SentRegistration sent{&board, txt연락처->text(), day, {}, {}, facts, CurrentServerAccount().loginID, {}};
     if (!m_unsettled) {
         if (const std::optional<UnsettledRegistration> kept =
                 UnsettledRegistrationOf(board.index, RegistrationPhoneKey(sent.phone))) {
@@ -411,24 +414,30 @@ std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path,
             PhoneOrders before;
             before.listed = kept->listed;
             before.nameless = kept->nameless;
+            // What staff typed into it was kept under its kitchen mark, where it has one.
             m_sent = SentRegistration{&board, kept->phone, kept->day, before, kept->mark,
-                                      RegistrationFacts::fromText(kept->facts)};
+                                      RegistrationFacts::fromText(kept->facts), kept->store, kept->mark};
             m_unsettled = true;
             const WindowGuard<OrderEntryForm> self(this);
-            const RegistrationSeen seen = registrationLooked(true);
-            if (!self || seen != RegistrationSeen::NotRegistered) return std::nullopt;
+            // The kept one is settled, and this entry goes on with its own order.
+            const bool goOn = settleKept(facts, false);
+            if (!self || !goOn) return std::nullopt;
         }
     }
     std::optional<PhoneOrders> before;
     std::optional<ServerReply> reply;
     if (!withWait([&] {
-            before = ReadPhoneOrders(board, sent.phone, day);
+            before = ReadPhoneOrders(board, sent.phone, day, facts.typed);
             if (!before) return;
             sent.before = *before;
             // Stored before it is sent: a program that ends once the server took it still
             // prints the order's kitchen sheet as one that came in now.
             if (const std::optional<int> type = polledOrderType(board))
                 sent.mark = NotePhoneRegistration(*type, RegistrationPhoneKey(sent.phone), before->numbers);
+            // What staff typed that a reply would read as fields is known as theirs, in the
+            // order's own replies too, once its number is known.
+            sent.ownKey = sent.mark.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : sent.mark;
+            NoteOwnValues(sent.ownKey, board.index, facts.typed);
             // Kept by its phone until its reply says how it went: a program that ends before the
             // reply leaves it unknown, and the next entry of the phone reads the lists first.
             keepUnsettled(sent);
@@ -470,18 +479,36 @@ void registrationTaken(const BoardKind& board, const QString& mark, std::optiona
     if (after) after->numbers.removeIf([&](const QString& num) { return !RecordAgreesWith(after->facts.value(num), sent); });
     SettleTakenRegistration(*type, mark, after);
 }
+
+// The order a registration made is known: what staff typed into it is known as theirs in its
+// replies (a kitchen mark's settling does that for a board the polls print).
+void ownValuesMade(const BoardKind& board, const QString& ownKey, const RegistrationFacts& sent, const QString& orderNo) {
+    if (sent.typed.isEmpty() || orderNo.isEmpty()) return;
+    QString key = ownKey;
+    // Kept beyond its window (an earlier run's, say): noted again under a key of its own.
+    if (key.isEmpty() || OwnValuesOfKey(key).isEmpty()) {
+        key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        NoteOwnValues(key, board.index, sent.typed);
+    }
+    SetOwnValuesOrder(key, orderNo);
+}
 }  // namespace
 
 void OrderEntryForm::registrationDone() {
     m_Registered = true;
     m_unsettled = false;
     if (m_sent) forgetUnsettled(*m_sent);
-    if (!m_sent || m_sent->mark.isEmpty()) return;
-    // Which order it made is read now, before a web order of the same phone can join the list.
+    // Which order it made is read now, before a web order of the same phone can join the list:
+    // for the kitchen's sheet, and for what staff typed into it that a reply would read as fields.
+    if (!m_sent || (m_sent->mark.isEmpty() && m_sent->facts.typed.isEmpty())) return;
     const SentRegistration sent = *m_sent;
     std::optional<PhoneOrders> after;
-    withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day); });
+    withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day, sent.facts.typed); });
     registrationTaken(*sent.board, sent.mark, after, sent.facts);
+    if (sent.mark.isEmpty()) {
+        const RegistrationLook look = LookForRegistration(sent.before, after, sent.facts);
+        if (look.seen == RegistrationSeen::Registered) ownValuesMade(*sent.board, sent.ownKey, sent.facts, look.orderNo);
+    }
 }
 
 void OrderEntryForm::registrationRefused() {
@@ -489,16 +516,18 @@ void OrderEntryForm::registrationRefused() {
     if (!m_sent) return;
     forgetUnsettled(*m_sent);
     DropPhoneRegistration(m_sent->mark);
+    DropOwnValues(m_sent->ownKey);
 }
 
 void OrderEntryForm::registrationUnknown() {
     WriteLog(m_shape.formName + QStringLiteral(" 등록 결과 확인 불가: 목록에서 확인합니다."));
     m_unsettled = true;
-    registrationLooked(false);
+    registrationLooked();
 }
 
 void OrderEntryForm::keepUnsettled(const SentRegistration& sent) {
     UnsettledRegistration kept;
+    kept.store = sent.store;
     kept.board = sent.board->index;
     kept.phoneKey = RegistrationPhoneKey(sent.phone);
     kept.phone = sent.phone;
@@ -512,51 +541,109 @@ void OrderEntryForm::keepUnsettled(const SentRegistration& sent) {
 
 void OrderEntryForm::forgetUnsettled(const SentRegistration& sent) {
     m_unsettled = false;
-    DropUnsettledRegistration(sent.board->index, RegistrationPhoneKey(sent.phone));
+    UnsettledRegistration kept;
+    kept.store = sent.store;
+    kept.board = sent.board->index;
+    kept.phoneKey = RegistrationPhoneKey(sent.phone);
+    DropUnsettledRegistration(kept);
 }
 
-RegistrationSeen OrderEntryForm::registrationLooked(bool beforeAPress) {
-    UserRequestScope hold(this);
+std::optional<RegistrationLook> OrderEntryForm::lookAgain() {
     const SentRegistration sent = *m_sent;
     std::optional<PhoneOrders> after;
-    if (!withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day); })) return RegistrationSeen::Unread;
-    const RegistrationLook look = LookForRegistration(sent.before, after, sent.facts);
-    switch (look.seen) {
-    case RegistrationSeen::Registered: {
-        m_Registered = true;
+    if (!withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day, sent.facts.typed); })) return std::nullopt;
+    RegistrationLook look = LookForRegistration(sent.before, after, sent.facts);
+    if (look.seen == RegistrationSeen::Registered) {
         forgetUnsettled(sent);
         PhoneOrders made = *after;
         made.numbers = {look.orderNo};
         registrationTaken(*sent.board, sent.mark, made, sent.facts);
-        MsgBox(RegistrationFoundText());
-        break;
-    }
-    case RegistrationSeen::NotRegistered:
+        ownValuesMade(*sent.board, sent.ownKey, sent.facts, look.orderNo);
+    } else if (look.seen == RegistrationSeen::NotRegistered) {
         forgetUnsettled(sent);
         DropPhoneRegistration(sent.mark);
-        // A press that looked first goes on to register, and asks its own question.
-        if (!beforeAPress) MsgBox(RegistrationNotFoundText(), m_shape.failureIcon);
+        DropOwnValues(sent.ownKey);
+    }
+    return look;
+}
+
+void OrderEntryForm::registrationLooked() {
+    UserRequestScope hold(this);
+    const WindowGuard<OrderEntryForm> self(this);
+    const std::optional<RegistrationLook> look = lookAgain();
+    if (!look || !self) return;
+    switch (look->seen) {
+    case RegistrationSeen::Registered:
+        m_Registered = true;
+        MsgBox(RegistrationFoundText());
+        break;
+    case RegistrationSeen::NotRegistered:
+        MsgBox(RegistrationNotFoundText(), m_shape.failureIcon);
         break;
     case RegistrationSeen::Unread:
         // Kept: the kitchen's sheet follows the polls once they find its order.
         MsgBox(RegistrationUnreadText(), MsgIcon::Exclamation);
         break;
-    case RegistrationSeen::Ambiguous: {
-        WriteLog(m_shape.formName + QStringLiteral(" 같은 내용의 새 주문 여러 건: ") + look.agreeing.join(','));
-        if (!beforeAPress) {
-            MsgBox(RegistrationAmbiguousText(look.agreeing), MsgIcon::Exclamation);
-            break;
+    case RegistrationSeen::Ambiguous:
+        WriteLog(m_shape.formName + QStringLiteral(" 같은 내용의 새 주문 여러 건: ") + look->agreeing.join(','));
+        MsgBox(RegistrationAmbiguousText(look->agreeing), MsgIcon::Exclamation);
+        break;
+    }
+}
+
+bool OrderEntryForm::settleKept(const std::optional<RegistrationFacts>& entered, bool ownWindow) {
+    UserRequestScope hold(this);
+    const WindowGuard<OrderEntryForm> self(this);
+    const RegistrationFacts sentFacts = m_sent->facts;
+    const std::optional<RegistrationLook> look = lookAgain();
+    if (!look || !self) return false;
+    // The entry holds the order kept, or another: the same facts are that order, while it is on its
+    // way (one finished or taken off its road since is not what staff are entering now, unless
+    // this very window sent it); other facts are an order of their own.
+    const bool sameFacts = !entered || entered->sameOrderAs(sentFacts);
+    switch (look->seen) {
+    case RegistrationSeen::Registered: {
+        if (sameFacts && (ownWindow || !OrderIsOver(BoardRoad(*m_sent->board), look->state))) {
+            m_Registered = true;
+            MsgBox(RegistrationFoundText());
+            return false;
         }
-        // Nothing is sent again without staff's word.
-        const WindowGuard<OrderEntryForm> self(this);
-        const MsgResult answer = MsgBox(RegistrationAmbiguousQuestion(look.agreeing), MsgIcon::Question, MsgButtons::YesNo);
-        if (!self || answer != MsgResult::Yes) break;
+        WriteLog(m_shape.formName + QStringLiteral(" 결과를 모르던 등록은 ") + look->orderNo +
+                 QStringLiteral("번: 이 주문은 따로 등록합니다."));
+        MsgBox(RegistrationEarlierFoundText(look->orderNo));
+        return bool(self);
+    }
+    case RegistrationSeen::NotRegistered:
+        // The press goes on to register, and asks its own question.
+        return true;
+    case RegistrationSeen::Unread:
+        // Kept: the kitchen's sheet follows the polls once they find its order.
+        MsgBox(RegistrationUnreadText(), MsgIcon::Exclamation);
+        return false;
+    case RegistrationSeen::Ambiguous:
+        break;
+    }
+    WriteLog(m_shape.formName + QStringLiteral(" 같은 내용의 새 주문 여러 건: ") + look->agreeing.join(','));
+    const SentRegistration sent = *m_sent;
+    if (!sameFacts) {
+        // What this entry holds is another order: the kept one is told of, and settled as it
+        // stands (its kitchen mark left to the polls, which name its orders where they must).
         forgetUnsettled(sent);
+        MsgBox(RegistrationAmbiguousText(look->agreeing), MsgIcon::Exclamation);
+        return bool(self);
+    }
+    // Nothing is sent again without staff's word, and their word settles it.
+    const MsgResult answer = MsgBox(RegistrationAmbiguousQuestion(look->agreeing), MsgIcon::Question, MsgButtons::YesNo);
+    if (!self) return false;
+    forgetUnsettled(sent);
+    if (answer == MsgResult::Yes) {
         DropPhoneRegistration(sent.mark);
-        return RegistrationSeen::NotRegistered;
+        DropOwnValues(sent.ownKey);
+        return true;
     }
-    }
-    return look.seen;
+    // It stays one of those orders: nothing is sent for it.
+    m_Registered = true;
+    return false;
 }
 
 void OrderEntryForm::reject() {
@@ -576,7 +663,14 @@ void OrderEntryForm::reject() {
 bool OrderEntryForm::lookForUnsettledRegistration() {
     if (!m_unsettled || !m_sent) return true;
     WriteLog(m_shape.formName + QStringLiteral(" 결과를 모르는 등록: 목록에서 먼저 확인합니다."));
-    return registrationLooked(true) == RegistrationSeen::NotRegistered;
+    return settleKept(enteredFacts(), true);
+}
+
+bool OrderEntryForm::storeLoggedIn() {
+    if (!CurrentServerAccount().loginID.isEmpty()) return true;
+    WriteLog(m_shape.formName + QStringLiteral(" 로그인된 매장이 없어 보내지 않음"));
+    MsgBox(NoStoreLoggedInText(), MsgIcon::Exclamation);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -679,6 +773,7 @@ void OrderEntryForm::menuCommand() {
 void OrderEntryForm::registerCommand() {
     const WindowGuard<OrderEntryForm> self(this);
     m_Registered = false;
+    if (!storeLoggedIn()) return;
     // A registration whose outcome is unknown is never sent again before the lists were read.
     if (lookForUnsettledRegistration()) {
         if (!self) return;
@@ -693,6 +788,7 @@ void OrderEntryForm::registerCommand() {
 
 bool OrderEntryForm::Load_검색() {
     const WindowGuard<OrderEntryForm> self(this);
+    if (!storeLoggedIn()) return false;
     const QString phone = txt연락처->text();
     const MemberLookup member = LookUpMember(phone);
     if (!self) return false;

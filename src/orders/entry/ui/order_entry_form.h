@@ -188,15 +188,22 @@ protected:
     // the reply back. Nothing is sent while the lists cannot be read: without them nothing could
     // tell a lost registration from none, and staff are told (RegistrationListUnreadText). None
     // then, and when the window was unloaded meanwhile. A registration of the phone whose outcome
-    // is unknown, kept from a window closed since or an earlier run, is looked for first: this
-    // one goes only where the lists show that one was not registered (or staff say so).
+    // is unknown, kept from a window closed since or an earlier run (of the store logged in), is
+    // settled first (settleKept): this entry's order goes where it is not that order. Nothing goes
+    // while no store is logged in (staff are told).
     std::optional<ServerReply> postRegistration(const QString& path, const RequestBody& body, const BoardKind& board,
                                                 const QDate& day, const RegistrationFacts& facts);
     // The server took the registration sent last: m_Registered, and its order's number read from
-    // the lists after it for the kitchen's sheet (printing/phone_registrations.h).
+    // the lists after it for the kitchen's sheet (printing/phone_registrations.h) and for what
+    // staff typed into it that a reply would read as fields (printing/print_guard.h).
     void registrationDone();
     // The server refused it: nothing was registered.
     void registrationRefused();
+    // The facts the order the window holds now would be sent with (RegistrationFacts), without
+    // asking or checking anything; none where the window cannot tell them.
+    virtual std::optional<RegistrationFacts> enteredFacts() const { return std::nullopt; }
+    // A store is logged in; otherwise staff are told nothing goes (NoStoreLoggedInText).
+    bool storeLoggedIn();
     // Its outcome is unknown: it stays kept by its phone, beyond this window, and the board's
     // lists are read again at once behind the wait sign (registrationLooked).
     void registrationUnknown();
@@ -208,7 +215,8 @@ protected:
     QString m_lookedUpPhone;
     // The registration sent last: its board, phone and day, the lists just before it, its mark
     // for the kitchen (printing/print_guard.h; "" for a board the polls do not print) and what it
-    // sent, by which its order is told from the phone's others.
+    // sent, by which its order is told from the phone's others; the store whose login sent it
+    // (null: the one logged in now) and the key what staff typed into it is kept under.
     struct SentRegistration {
         const BoardKind* board = nullptr;
         QString phone;
@@ -216,6 +224,8 @@ protected:
         PhoneOrders before;
         QString mark;
         RegistrationFacts facts;
+        QString store;
+        QString ownKey;
     };
     std::optional<SentRegistration> m_sent;
     // A registration whose outcome is still unknown (m_sent): nothing is sent again before the
@@ -231,13 +241,26 @@ protected:
 
 private:
     // A press that finds a registration of this window with its outcome unknown looks for it
-    // first: true when the press may register (none is pending, or the lists show it was not
-    // registered); false when it was (m_Registered) or the lists still cannot tell, and staff
-    // were told.
+    // first (settleKept): true when the press may register the order the window holds.
     bool lookForUnsettledRegistration();
-    // What the lists read now say of the registration sent last, told to staff. Where several
-    // orders agree with it, a press asks staff whether to register again (NotRegistered on Yes).
-    RegistrationSeen registrationLooked(bool beforeAPress);
+    // The lists read now and what they say of the registration sent last (m_sent), which is
+    // settled where they tell: registered (its kitchen mark settled to its order, whose sheet is
+    // owed as for any registration) or not there (its mark dropped). None when the window was
+    // unloaded meanwhile.
+    std::optional<RegistrationLook> lookAgain();
+    // After an unknown outcome: what the lists say of it, told to staff.
+    void registrationLooked();
+    // A press of an entry that finds a registration of its phone kept with its outcome unknown
+    // (m_sent): the lists settle it, and the entry goes on with its own order by its own facts
+    // (`entered`; none: the kept one's). The same facts are that order (registered: staff told,
+    // nothing sent; one finished or taken off its road since is no longer what staff enter, except
+    // in the window that sent it); other facts are another order, registered as usual once staff
+    // were told the kept one is there. Where several orders agree with it, the same facts ask
+    // staff: 예 registers again, 아니오 leaves it one of them (nothing sent); either way it is
+    // settled and never asked again; other facts are told of it and go on. True when the press
+    // goes on to register; false when the lists cannot tell (staff told), when the entry is the
+    // kept order (m_Registered), or when the window was unloaded.
+    bool settleKept(const std::optional<RegistrationFacts>& entered, bool ownWindow);
     // Kept by its phone (printing/print_guard.h) from just before it is sent until it is settled
     // (its reply, found, not there, or staff chose): no longer kept then.
     void keepUnsettled(const SentRegistration& sent);

@@ -149,9 +149,27 @@ void frm예약_수기등록::준회원등록() {
     OrderEntryForm::준회원등록();
 }
 
-void frm예약_수기등록::수기등록() {
+ReservationEntry frm예약_수기등록::shownEntry() const {
     ReservationEntry entry;
     entry.hour = cob예약시->currentIndex();
+    entry.day = dtp예약일->date();
+    entry.minute = cob예약분->currentText();
+    entry.phone = txt연락처->text();
+    entry.name = txt성함->text();
+    entry.group = txt모임명->text();
+    entry.selection = g_Selection.g_MenuSelection;
+    entry.table = txt테이블->text();
+    entry.location = txt위치설명->toPlainText();
+    entry.deposit = txt예약금->text();
+    entry.depositor = txt입금자명->text();
+    entry.takenBy = txt접수자명->text();
+    entry.request = txt요청사항->toPlainText();
+    return entry;
+}
+
+std::optional<RegistrationFacts> frm예약_수기등록::enteredFacts() const { return ReservationOrderFacts(shownEntry()); }
+
+void frm예약_수기등록::수기등록() {
     const std::optional<PersonBoxes> boxes =
         PersonBoxEdits{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인}.typed();
     if (!boxes) return;
@@ -166,19 +184,8 @@ void frm예약_수기등록::수기등록() {
     }
     if (!confirmRegistration()) return;
 
-    entry.day = dtp예약일->date();
-    entry.minute = cob예약분->currentText();
+    ReservationEntry entry = shownEntry();
     entry.persons = persons.value;
-    entry.phone = txt연락처->text();
-    entry.name = txt성함->text();
-    entry.group = txt모임명->text();
-    entry.selection = g_Selection.g_MenuSelection;
-    entry.table = txt테이블->text();
-    entry.location = txt위치설명->toPlainText();
-    entry.deposit = txt예약금->text();
-    entry.depositor = txt입금자명->text();
-    entry.takenBy = txt접수자명->text();
-    entry.request = txt요청사항->toPlainText();
     sendRegistration(QStringLiteral("/vbPHP/zzimorder.php"), ReservationOrderBody(entry), ReservationBoardKind(), entry.day,
                      ReservationOrderFacts(entry));
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "orders/entry/member_requests.h"
 #include "orders/entry/ui/order_entry_form.h"
+#include "orders/reservation/reservation_entry.h"
 
 #include <QtGlobal>
 
@@ -48,6 +49,9 @@ public:
 
 protected:
     void 수기등록() override;
+    std::optional<RegistrationFacts> enteredFacts() const override;
+    // The entry as the window holds it, but for its persons.
+    ReservationEntry shownEntry() const;
     // Once per number while the window is open, whatever the registration's outcome.
     void 준회원등록() override;
     void showEvent(QShowEvent* e) override;

@@ -174,20 +174,30 @@ void frm포장_수기등록::수기등록() {
     }
     if (!confirmRegistration()) return;
 
+    entry = shownEntry();
+    entry.persons = persons.value;
+    sendRegistration(QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry), TakeoutBoardKind(), entry.day,
+                     TakeoutOrderFacts(entry));
+}
+
+TakeoutEntry frm포장_수기등록::shownEntry() const {
+    TakeoutEntry entry;
+    entry.pay = cob결제->currentIndex();
+    entry.kind = cob유형->currentIndex();
     entry.day = dtp포장일->date();
     entry.hour = cob포장시->currentText();
     entry.minute = cob포장분->currentText();
     entry.phone = txt연락처->text();
     entry.selection = g_Selection.g_MenuSelection;
     entry.depositor = txt입금자명->text();
-    entry.persons = persons.value;
     entry.carNumber = txt차량번호->text();
     entry.carKind = txt차종->text();
     entry.carColour = txt차량색상->text();
     entry.request = txt요청사항->toPlainText();
-    sendRegistration(QStringLiteral("/vbPHP/TOorder.php"), TakeoutOrderBody(entry), TakeoutBoardKind(), entry.day,
-                     TakeoutOrderFacts(entry));
+    return entry;
 }
+
+std::optional<RegistrationFacts> frm포장_수기등록::enteredFacts() const { return TakeoutOrderFacts(shownEntry()); }
 
 void OpenTakeoutManualEntry(OrderBoardForm* board) {
     if (!board->mayOpenDialog()) return;

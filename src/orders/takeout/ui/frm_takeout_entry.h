@@ -1,5 +1,6 @@
 #pragma once
 #include "orders/entry/ui/order_entry_form.h"
+#include "orders/takeout/takeout_entry.h"
 
 class OrderBoardForm;
 class QComboBox;
@@ -44,6 +45,9 @@ public:
 protected:
     void firstActivation() override { Load_설정(); }
     void 수기등록() override;
+    std::optional<RegistrationFacts> enteredFacts() const override;
+    // The entry as the window holds it, but for its persons.
+    TakeoutEntry shownEntry() const;
 
 private:
     void kindChosen(int index);

@@ -87,6 +87,12 @@ void frm웨이팅_수기등록::applyPersonSettings() {
     for (QRadioButton* option : opt합석여부) option->setVisible(m_UsePerson);
 }
 
+std::optional<RegistrationFacts> frm웨이팅_수기등록::enteredFacts() const {
+    WaitingRegistration entry;
+    entry.selection = g_Selection.g_MenuSelection;
+    return WaitingRegistrationFacts(entry);
+}
+
 void frm웨이팅_수기등록::수기등록() {
     const std::optional<PersonBoxes> boxes = m_persons.boxes.typed();
     if (!boxes) return;

@@ -42,6 +42,7 @@ public:
 protected:
     void showEvent(QShowEvent* e) override;
     void 수기등록() override;
+    std::optional<RegistrationFacts> enteredFacts() const override;
 
 private:
     void applyPersonSettings();
