@@ -251,6 +251,39 @@ TEST_F(ListVerdicts, EveryNumberAnOrderNumberHoldsShowsOnEveryBoard) {
     }
 }
 
+// Orders numbered 1234567890 and 2147483647 beside a customer (1101) whose last field types a
+// whole record in a number of no order, stating neither phone nor time, on a list whose head gives
+// no count to compare its records with: nothing else tells of typing. On every board the typed
+// number alone is loaded by itself (its record points at no order) and named; the ten-digit
+// orders, read as the honest numbers they are, cost no own load and show with their own phones.
+TEST_F(ListVerdicts, ATenDigitNumberBesideATypedRecordIsNoSignOfTyping) {
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        std::vector<Order> orders;
+        for (const long long n : {1101LL, 1234567890LL, 2147483647LL}) orders.push_back(order(b, n, b.first, 0));
+        orders.front().fields["zzmemo"] = "x]zzmemo</menurzzs><menurzzs>" + tagged("num", "987654") + tagged("YN", b.first) + "zzmemo[x";
+        server.withStore([&](FakeStore& st) { b.write(st, orders); });
+        std::vector<std::string> counts;
+        for (const QString& tag : b.kind.countTags)
+            if (tag != b.kind.countTags.value(b.kind.newCountBox)) counts.push_back(tag.toStdString());
+        server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{FieldOrder::Kind::Own, {}, 0, counts, false});
+        const auto [board, loads] = loadCounting(b, 0);
+        EXPECT_EQ(loads, 1);
+        const QString notice = surface.notices.join(u'\n');
+        const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice);
+        EXPECT_TRUE(unread && unread->numbers == QStringList{QStringLiteral("987654")}) << notice.toStdString();
+        for (const Order& o : orders) {
+            SCOPED_TRACE(o.num);
+            const int row = board->SPR->findRow(1, QString::number(o.num));
+            ASSERT_GT(row, 0);
+            const QString phone = QString::fromStdString(o.fields.at("phone"));
+            EXPECT_EQ(board->SPR->text(b.kind.own.phoneColumn, row), b.kind.own.phoneCell ? b.kind.own.phoneCell(phone) : phone);
+        }
+        b.unload();
+        server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
+    }
+}
+
 // Customers whose memos name each other's numbers ("x]memo num[1103]num YN[대기]YN memo[x"): two
 // typers beside an honest order (1102 names 1103, 1103 names 1101), and three in a ring, their own
 // replies honest, the list writing each record's number first as the server does or after the
