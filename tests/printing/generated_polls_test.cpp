@@ -23,6 +23,7 @@
 #include "printing/print_spool.h"
 #include "printing/slip_fixture.h"
 #include "state/main_surface.h"
+#include "support/list_forms.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/settled_window.h"
@@ -68,38 +69,6 @@ struct Order {
     std::vector<std::string> listOrder = {};  // the order its list record gives its fields in
     bool spaced = false;                      // a blank between them (the sample's server glues them)
 };
-
-// Where the server writes each record's number among its fields, and whether it glues them: a typed
-// text reads differently in each, and none may hide an order.
-struct ListForm {
-    enum class Number { First, AfterMemo, Last } number;
-    bool spaced;
-    const char* name;
-};
-const ListForm kListForms[] = {
-    {ListForm::Number::First, false, "number first, glued"},      {ListForm::Number::First, true, "number first, spaced"},
-    {ListForm::Number::AfterMemo, false, "number after the memo, glued"}, {ListForm::Number::AfterMemo, true, "number after the memo, spaced"},
-    {ListForm::Number::Last, false, "number last, glued"},        {ListForm::Number::Last, true, "number last, spaced"},
-};
-
-// The records of a list as its record tags cut it, each with the numbers it gives: from each
-// opening tag to the next one (a typed closing tag leaves the rest of its customer's record to the
-// record it stands in).
-std::vector<std::vector<int>> listPieces(const std::string& list) {
-    static const QRegularExpression number(QStringLiteral("num\\[([0-9]+)\\]num"));
-    const QString text = QString::fromStdString(list);
-    const QString open = QStringLiteral("<menurzzs>");
-    std::vector<std::vector<int>> pieces;
-    for (qsizetype at = text.indexOf(open); at >= 0;) {
-        const qsizetype next = text.indexOf(open, at + open.size());
-        const QString piece = text.mid(at, next < 0 ? -1 : next - at);
-        std::vector<int> numbers;
-        for (auto m = number.globalMatch(piece); m.hasNext();) numbers.push_back(m.next().captured(1).toInt());
-        pieces.push_back(numbers);
-        at = next;
-    }
-    return pieces;
-}
 
 // The fields the poll and the order's own reply read, a customer's texts among them.
 const char* const kTexts[] = {"memo", "requestname"};
@@ -331,7 +300,7 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
     for (unsigned seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed * 104729u);
-        const ListForm& form = kListForms[seed % std::size(kListForms)];
+        const ListForm& form = ListFormOf(seed);
         SCOPED_TRACE(form.name);
         // Each store its own numbers: what the program remembers of one is no other's.
         const std::vector<Order> truth = generate(random, 10000 + int(seed) * 1000, form);
@@ -450,14 +419,15 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
         });
         for (int type = 0; type < 2; ++type) {
             const QString word = type == 0 ? QStringLiteral("포장") : QStringLiteral("배달");
-            for (const std::vector<int>& piece : listPieces(lists[type])) {
+            for (const QStringList& piece : ListRecordPieces(lists[type])) {
                 if (piece.empty()) continue;
                 bool work = false, named = false, settled = false;
-                for (const int n : piece) {
+                for (const QString& number : piece) {
+                    const int n = number.toInt();
                     const std::pair<int, int> key{type, n};
                     work = work || (accepted.count(key) && accepted.at(key) > 0) || slips.count(key);
-                    const QString number = QString::number(n) + QStringLiteral("번");
-                    for (const QString& notice : surface.notices) named = named || (notice.contains(word) && notice.contains(number));
+                    const QString called = number + QStringLiteral("번");
+                    for (const QString& notice : surface.notices) named = named || (notice.contains(word) && notice.contains(called));
                     const auto o = std::find_if(truth.cbegin(), truth.cend(), [&](const Order& x) { return x.type == type && x.num == n; });
                     settled = settled || (o != truth.cend() && (o->state != "대기" || o->daysAgo > 0));
                 }
@@ -465,10 +435,8 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
                 recordsWorked += work;
                 recordsNamed += !work && named;
                 recordsSettled += !work && !named && settled;
-                QStringList numbers;
-                for (const int n : piece) numbers << QString::number(n);
                 EXPECT_TRUE(work || named || settled) << (type == 0 ? "takeout" : "delivery") << ": a record of "
-                                                      << numbers.join(u',').toStdString() << " ends in no work and no notice:\n"
+                                                      << piece.join(u',').toStdString() << " ends in no work and no notice:\n"
                                                       << surface.notices.join(u'\n').toStdString();
             }
         }

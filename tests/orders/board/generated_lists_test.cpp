@@ -25,6 +25,7 @@
 #include "orders/waiting/waiting_board.h"
 #include "state/main_surface.h"
 #include "support/board_folder.h"
+#include "support/list_forms.h"
 #include "support/stored_orders.h"
 #include "support/recording_message_box.h"
 #include "support/unread_notice.h"
@@ -174,19 +175,6 @@ FieldOrder honestForm(unsigned seed) {
     }
 }
 
-// Where the server writes each record's number among its fields, and whether it glues the fields
-// (as the sample's server does) or writes a blank between them: a typed text reads differently in
-// each, and none may hide an order.
-struct ListForm {
-    enum class Number { First, AfterMemo, Last } number;
-    bool spaced;
-    const char* name;
-};
-const ListForm kListForms[] = {
-    {ListForm::Number::First, false, "number first, glued"},      {ListForm::Number::First, true, "number first, spaced"},
-    {ListForm::Number::AfterMemo, false, "number after the memo, glued"}, {ListForm::Number::AfterMemo, true, "number after the memo, spaced"},
-    {ListForm::Number::Last, false, "number last, glued"},        {ListForm::Number::Last, true, "number last, spaced"},
-};
 void writeInForm(Order& o, const ListForm& form) {
     o.spaced = form.spaced;
     o.listOrder.clear();
@@ -197,25 +185,6 @@ void writeInForm(Order& o, const ListForm& form) {
         if (form.number == ListForm::Number::AfterMemo && field.first == "memo") o.listOrder.push_back("num");
     }
     if (form.number == ListForm::Number::Last) o.listOrder.push_back("num");
-}
-
-// The records of a list as its record tags cut it, each with the numbers it gives: from each
-// opening tag to the next one (a typed closing tag leaves the rest of its customer's record to the
-// record it stands in).
-std::vector<std::vector<QString>> listPieces(const std::string& list) {
-    static const QRegularExpression number(QStringLiteral("num\\[([0-9]+)\\]num"));
-    const QString text = QString::fromStdString(list);
-    const QString open = QStringLiteral("<menurzzs>");
-    std::vector<std::vector<QString>> pieces;
-    for (qsizetype at = text.indexOf(open); at >= 0;) {
-        const qsizetype next = text.indexOf(open, at + open.size());
-        const QString piece = text.mid(at, next < 0 ? -1 : next - at);
-        std::vector<QString> numbers;
-        for (auto m = number.globalMatch(piece); m.hasNext();) numbers.push_back(m.next().captured(1));
-        pieces.push_back(numbers);
-        at = next;
-    }
-    return pieces;
 }
 
 class Generator {
@@ -472,7 +441,7 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                 // The typed texts written by the server itself, in one of the forms a server writes
                 // its records in (the forms above rearrange a reply's items, which a typed record
                 // tag would make them cut elsewhere than the server did).
-                const ListForm& form = kListForms[(seed + unsigned(pass)) % std::size(kListForms)];
+                const ListForm& form = ListFormOf(seed + unsigned(pass));
                 SCOPED_TRACE(form.name);
                 for (Order& o : typed) writeInForm(o, form);
                 server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
@@ -507,7 +476,7 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                     const auto ofTruth = [&typed](const QString& n) {
                         return std::any_of(typed.cbegin(), typed.cend(), [&n](const Order& o) { return QString::number(o.num) == n; });
                     };
-                    for (const std::vector<QString>& piece : listPieces(list)) {
+                    for (const QStringList& piece : ListRecordPieces(list)) {
                         if (piece.empty()) continue;
                         bool inRow = false, isNamed = false, settled = false;
                         for (const QString& n : piece) {
@@ -522,7 +491,7 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                             recordsSettled += !inRow && !isNamed && settled;
                         }
                         EXPECT_TRUE(inRow || isNamed || settled)
-                            << (first ? "" : "opened again: ") << "a record of " << QStringList(piece.begin(), piece.end()).join(u',').toStdString()
+                            << (first ? "" : "opened again: ") << "a record of " << piece.join(u',').toStdString()
                             << " in no row and named by no notice:\n" << s.notice.toStdString() << "\n" << describe(typed);
                     }
                     for (const QString& n : listed) {
