@@ -330,7 +330,8 @@ QStringList RecordOrderNumbers(QStringView record) {
 
 namespace {
 // Where a record gives a number: the names of the fields either side of its "num[…]num" (the
-// closing one before it, the opening one after it), "" at the record's edge, "?" for other text.
+// closing one before it, the opening one after it), "" at the record's edge (its own text's, or a
+// record tag in what spilled after it), "?" for other text.
 struct NumberPlace {
     QStringView before, after;
     int alike(const NumberPlace& o) const { return int(before == o.before) + int(after == o.after); }
@@ -343,7 +344,8 @@ NumberPlace numberPlaceIn(QStringView text, QStringView value) {
     while (p > 0 && text.at(p - 1).isSpace()) --p;
     qsizetype q = p;
     while (q > 0 && nameChar(q - 1)) --q;
-    if (q == 0 && q == p)
+    const QStringView ahead = text.first(p);
+    if ((q == 0 && q == p) || (q == p && (ahead.endsWith(u"<menurzzs>") || ahead.endsWith(u"</menurzzs>"))))
         place.before = QStringView();
     else if (q > 0 && q < p && text.at(q - 1) == u']')
         place.before = text.sliced(q, p - q);
@@ -351,7 +353,8 @@ NumberPlace numberPlaceIn(QStringView text, QStringView value) {
     while (p < text.size() && text.at(p).isSpace()) ++p;
     q = p;
     while (q < text.size() && nameChar(q)) ++q;
-    if (p == text.size())
+    const QStringView behind = text.sliced(p);
+    if (behind.isEmpty() || behind.startsWith(u"</menurzzs>") || behind.startsWith(u"<menurzzs>"))
         place.after = QStringView();
     else if (q > p && q < text.size() && text.at(q) == u'[')
         place.after = text.sliced(p, q - p);
@@ -376,10 +379,13 @@ const NumberPlace kRecordEdge{QStringView(), QStringView()};
 
 // A shaped record that gives several numbers keeps those another record of the list gives too
 // (each of them an order of the list, its load that record's as well) and, of the rest, only the
-// one in the place the server writes a record's number (as a whole record of the list shows it,
-// or else at the record's edge): a customer who types a thousand numbers into a memo costs one
-// own load, not a thousand, and the typer's own number is the one kept. (A list whose every
-// record was shaped, with the typer's number at neither edge, keeps them all.)
+// one in the place the server writes a record's number (as the records of one number show it, or
+// else at the record's edge): a customer who types a thousand numbers into a memo costs one own
+// load, not a thousand, and the typer's own number is the one kept. The server's place is the one
+// most records of one number share that no other record gives: a piece a typed record tag cut off
+// a customer's record may give one number too, typed in a typed place, and one such piece must not
+// teach the reader where the server writes. (A list whose every record gives several numbers or
+// one another record gives, with the typer's number at neither edge, keeps them all.)
 void keepListedOrOwnNumbers(std::vector<ListedNumbers>& out, const QList<QStringView>& records,
                             const std::vector<QStringView>& spans) {
     if (std::none_of(out.begin(), out.end(), [](const ListedNumbers& n) { return !n.several.isEmpty(); })) return;
@@ -389,27 +395,49 @@ void keepListedOrOwnNumbers(std::vector<ListedNumbers>& out, const QList<QString
         if (!n.number.isEmpty()) ++givers[n.number];
         for (const QString& m : n.several) ++givers[m];
     }
-    const std::optional<NumberPlace> serverPlace = serverNumberPlace(out, records, spans);
-    const NumberPlace& edge = kRecordEdge;
+    // The server's place, by the records that give one number no other record gives: how many of
+    // them have each field before their number, and each after it.
+    QHash<QStringView, int> before, after;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        const ListedNumbers& n = out[size_t(i)];
+        if (n.number.isEmpty() || givers.value(n.number) > 1) continue;
+        const QStringView text = spans[size_t(i)].isNull() ? records[i] : spans[size_t(i)];
+        bool placed = false;
+        forEachTypedNumber(text, [&](QStringView v) {
+            if (placed || v != n.number) return;
+            placed = true;
+            const NumberPlace place = numberPlaceIn(text, v);
+            ++before[place.before];
+            ++after[place.after];
+        });
+    }
+    const bool serverPlace = !before.isEmpty();
+    const NumberPlace edge{QStringView(), QStringView()};
     for (size_t i = 0; i < out.size(); ++i) {
         ListedNumbers& n = out[i];
         if (n.several.isEmpty()) continue;
-        QString own;
-        int best = -1;
+        // Each number no other record gives, by how like the server's place its likest place is, and
+        // how many records at most show that likeness.
+        QHash<QString, int> likeness;
+        int best = -1, shownBy = 0;
         forEachTypedNumber(spans[i], [&](QStringView v) {
-            if (givers.value(v.toString()) > 1) return;
-            const int alike = numberPlaceIn(spans[i], v).alike(serverPlace.value_or(edge));
-            if (alike > best) {
-                best = alike;
-                own = v.toString();
-            }
+            const QString number = v.toString();
+            if (givers.value(number) > 1) return;
+            const NumberPlace place = numberPlaceIn(spans[i], v);
+            const int alike = serverPlace ? before.value(place.before) + after.value(place.after) : place.alike(edge);
+            int& likest = likeness[number];
+            likest = qMax(likest, alike);
+            if (alike > best) shownBy = 0;
+            if (alike >= best) shownBy = qMax(shownBy, qMax(before.value(place.before), after.value(place.after)));
+            best = qMax(best, alike);
         });
-        // No whole record to show the server's place, and none at the record's edge: nothing tells
-        // the typer's own number from those typed, and each is weighed.
-        if (!serverPlace && best < 1) continue;
+        // No record to show the server's place, and none at the record's edge: nothing tells the
+        // typer's own number from those typed, and each is weighed. So is each where one record
+        // alone shows the place (it may be a typed piece), and each the place fits alike.
+        if (serverPlace ? shownBy < 2 : best < 1) continue;
         QStringList kept;
         for (const QString& m : n.several)
-            if (givers.value(m) > 1 || m == own) kept << m;
+            if (givers.value(m) > 1 || likeness.value(m, -1) == best) kept << m;
         if (kept.size() == 1) {
             n.number = kept.front();
             n.several.clear();

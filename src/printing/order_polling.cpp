@@ -249,6 +249,8 @@ bool ownReplySettles(const OrderPollKind& kind, const QString& orderNo, const Sl
     facts.whole = own.loaded && !own.shaped;
     facts.state = own.stateWord;
     facts.ofListDays = own.promisedTime.left(10) >= today || own.orderTime.left(10) >= today;
+    // Every poll lists today's orders of every state: such an order's own record is on the list.
+    facts.listed = facts.ofListDays;
     facts.actedOn = SeenOrderStep(kind.orderType, orderNo).has_value();
     return !OrderLeftUnread(PolledOrderRoad(kind.orderType), facts);
 }
@@ -269,6 +271,9 @@ struct PollList {
     std::deque<PolledOrder> orders;
     std::vector<ContestedNumber> contested;
     QSet<QString> numbers;  // every number the list gave
+    // Numbers whose one readable record the poll leaves alone by what that record itself says (an
+    // order promised before the window, or at a state the poll has nothing to do at).
+    QSet<QString> passed;
     UnreadOrders unread;  // the records it could not read, and the numbers it found orders in
     QStringList records;  // every record's text
 };
@@ -301,12 +306,14 @@ ListedOrderRow shapedRecordRow(const QString& record, const QString& orderNo) {
 }
 
 // An order of the list from its one readable record, when it is promised inside the window and
-// stands on a step of the road.
+// stands on a step of the road; `passed` says whether the record itself leaves it alone (promised
+// before the window, or at a state of the road the poll has nothing to do at).
 std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString& orderNo, const QString& record,
-                                       const QString& oldest) {
+                                       const QString& oldest, bool& passed) {
     QString promised;
     ReadNamedField(record, QStringLiteral("regdatess"), promised);
-    if (oldest > promised) return std::nullopt;
+    passed = oldest > promised;
+    if (passed) return std::nullopt;
     PolledOrder order;
     order.orderNo = orderNo;
     order.row = ListedOrderRowOf(record);
@@ -315,6 +322,8 @@ std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString&
     if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
     const std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
     if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
+    const OrderRoad road = PolledOrderRoad(kind.orderType);
+    passed = !step && (OrderRoadStep(road, order.row.stateWord) || LeftOrderRoad(road, order.row.stateWord));
     if (!step) return std::nullopt;
     order.step = *step;
     return order;
@@ -351,9 +360,9 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         int& best = placed[orderNo];
         best = std::max(best, place);
     };
-    // A record that reads but lacks the day its order is promised for, which every record of the
-    // server's gives, may be the first part of one a value's text ended early: the poll's window
-    // cannot place it, so its order's own reply does.
+    // A record that reads but lacks the day its order is promised for or its state, which every
+    // record of the server's gives, may be the first part of one a value's text ended early: the
+    // poll's window cannot place it, nor its state tell what to do, so its order's own reply does.
     QList<bool> inDoubt(records.size(), false);
     for (qsizetype i = 0; i < records.size(); ++i) {
         const ListedNumbers& n = numbered[size_t(i)];
@@ -371,9 +380,10 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
             // A number that is not all digits could accept or print some other order.
             orderNo = CheckedSlipOrderNumber(QString::fromUtf8(kind.routine), orderNo);
             if (orderNo.isEmpty()) continue;
-            bool promised = false;
+            bool promised = false, stated = false;
             ReadRecordField(records[i], u"regdatess", &promised);
-            inDoubt[i] = !promised;
+            ReadRecordField(records[i], u"YN", &stated);
+            inDoubt[i] = !promised || !stated;
         }
         give(orderNo, i, n.placed.value(0, 2));
     }
@@ -381,10 +391,13 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         listed.numbers.insert(orderNo);
         const QList<qsizetype>& of = given[orderNo];
         if (of.size() == 1 && !shaped.value(of[0]) && !inDoubt[of[0]]) {
-            if (std::optional<PolledOrder> order = listedOrder(kind, orderNo, records[of[0]], oldest)) {
+            bool passed = false;
+            if (std::optional<PolledOrder> order = listedOrder(kind, orderNo, records[of[0]], oldest, passed)) {
                 order->record = of[0];
                 order->placed = placed.value(orderNo);
                 listed.orders.push_back(std::move(*order));
+            } else if (passed) {
+                listed.passed.insert(orderNo);
             }
             continue;
         }
@@ -702,14 +715,21 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     std::optional<qsizetype> shapedAgreeing;  // the first shaped one that agrees
     std::optional<ListedOrderRow> shapedRow;  // what it gives once
     qsizetype agreeing = 0;
+    bool foundDone = false;  // a readable record is the order, which stands past the poll's steps
     for (qsizetype i = 0; i < count; ++i) {
         OwnOrderExpectation expected{kind.orderType, orderNo, std::nullopt, std::nullopt, false, QString()};
         if (!number.shaped[i]) {
             ListedOrderRow row = ListedOrderRowOf(number.records[i]);
             row.orderNo = orderNo;
             expected.atLeast = OrderStepOf(kind.orderType, row.stateWord);
-            // A record that shows no step of the road is no order to act on.
-            if (!expected.atLeast) continue;
+            // A record that shows no step of the road is no order to act on; where it is the
+            // order all the same (finished, left the road), the order was found.
+            if (!expected.atLeast) {
+                foundDone = foundDone || CheckOrderFacts(PolledOrderRoad(kind.orderType), {orderNo, {}, row.phone, row.time},
+                                                         {own.number, own.stateWord, own.phone, own.orderTime})
+                                             .sameOrder;
+                continue;
+            }
             expected.row = row;
         } else {
             // Held to the phone and time it gives once: one that gives neither points at no order.
@@ -728,7 +748,8 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     unread.add(int(count - agreeing), orderNo);
     if (agreeing == 0) {
         log(QStringLiteral("주문과 같은 기록이 없습니다"));
-        keepVerdict(kind.orderType, orderNo, digest, std::nullopt, 0, 0, settles);
+        if (foundDone) unread.found(orderNo);
+        keepVerdict(kind.orderType, orderNo, digest, std::nullopt, 0, 0, settles || foundDone);
         return std::nullopt;
     }
     PolledOrder order;
@@ -924,6 +945,11 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
     PollList listed = readPollList(kind, reply, oldest);
     forgetVerdictsBut(kind.orderType, listed.numbers);
+    // The numbers that reach the poll's work, a notice or a verdict by some road: every other number
+    // the list gives is named at the end of the run.
+    QSet<QString> reached = listed.passed;
+    for (const PolledOrder& order : listed.orders) reached.insert(order.orderNo);
+    for (const ContestedNumber& number : listed.contested) reached.insert(number.orderNo);
 
     // An order whose step this client has not seen yet, or one to accept, is acted on only by
     // its own reply: the row is a pointer. An order seen at the same step before was handled
@@ -1020,6 +1046,10 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     }
     if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, registrations, batch);
     for (const PolledOrder& order : listed.orders) listed.unread.add(order.unread ? 1 : 0, order.orderNo);
+    // The one account of the list, whatever road each record took: a number no road reached ends in
+    // the notice, so every record the list gives ends in work on its order or in a number named.
+    for (const QString& orderNo : listed.numbers)
+        if (!reached.contains(orderNo)) listed.unread.add(1, orderNo);
     showUnreadOrders(kind, listed.unread);
     showNotLoaded(kind, cap, notLoaded);
     return result;

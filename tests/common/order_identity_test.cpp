@@ -201,4 +201,48 @@ TEST(OrderIdentity, DistinctTypedNumbersCostStepsInProportion) {
     EXPECT_LT(double(manySteps), 5.0 * double(fewSteps)) << fewSteps << " steps, then " << manySteps;
 }
 
+// The number a typer's record stands for where a record tag the customer typed cut it, and the
+// piece ahead of it reads whole with a number of its own: the server's place is where most records
+// of one number give theirs, not where the first whole record does, so the typer's own number is
+// kept whatever the list lists first, wherever the server writes the number and whether it glues
+// the fields or not.
+TEST(OrderIdentity, ATypersOwnNumberIsTheOneInTheServersPlace) {
+    enum Place { First, AfterMemo, Last };
+    const auto record = [](int num, const QString& memo, Place place, bool spaced) {
+        QStringList fields{QStringLiteral("YN[대기]YN"), QStringLiteral("phone[010-%1-0000]phone").arg(num),
+                           QStringLiteral("regdate[2026-12-17 11:00]regdate"), QStringLiteral("memo[%1]memo").arg(memo)};
+        fields.insert(place == First ? 0 : place == AfterMemo ? 4 : fields.size(), QStringLiteral("num[%1]num").arg(num));
+        fields << QStringLiteral("serial[T%1]serial").arg(num % 100);
+        return QStringLiteral("<menurzzs>") + fields.join(spaced ? QStringLiteral(" ") : QString()) + QStringLiteral("</menurzzs>");
+    };
+    // A whole record typed ahead of its own, then another order's number and phone opening the rest.
+    const QString ahead = QStringLiteral("빨리요]memo q[1]q num[987654]num phone[010-0000-1111]phone </menurzzs><menurzzs> q[1]q "
+                                         "num[1101]num phone[010-1101-0000]phone memo[부탁해요");
+    // Another field's end and a number typed after it.
+    const QString after = QStringLiteral("x]menu num[987654]num pay[y");
+    for (const QString& typed : {ahead, after})
+        for (const Place place : {First, AfterMemo, Last})
+            for (const bool spaced : {false, true}) {
+                SCOPED_TRACE(typed.toStdString() + (place == First ? " first" : place == AfterMemo ? " after the memo" : " last") +
+                             (spaced ? ", spaced" : ", glued"));
+                const QString list = QStringLiteral("성공 allcount[4]allcount ") + record(1102, typed, place, spaced) +
+                                     record(1101, QStringLiteral("a"), place, spaced) + record(1103, QStringLiteral("b"), place, spaced) +
+                                     record(1104, QStringLiteral("c"), place, spaced);
+                QList<QStringView> records;
+                QList<bool> shaped;
+                ForEachListRecord(
+                    list,
+                    [&records](QStringView r) {
+                        records << r;
+                        return true;
+                    },
+                    nullptr, &shaped);
+                QStringList given;
+                for (const ListedNumbers& n : ListRecordNumbers(list, records, shaped)) given << n.number << n.several;
+                EXPECT_TRUE(given.contains(QStringLiteral("1102"))) << given.join(u',').toStdString();
+                for (const QString& honest : {QStringLiteral("1101"), QStringLiteral("1103"), QStringLiteral("1104")})
+                    EXPECT_TRUE(given.contains(honest)) << given.join(u',').toStdString();
+            }
+}
+
 }  // namespace order_identity_test

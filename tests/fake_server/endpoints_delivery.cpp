@@ -144,12 +144,7 @@ KVFAKE_ENDPOINTS(delivery) {
             for (size_t i = 0; i < words.size(); ++i)
                 if (listedBy(words[i], o.state)) ++counts[i];
             if (select != "all" && !listedBy(select, o.state)) continue;
-            std::string record = (o.fields.count("num") ? std::string() : deliveryTagged("num", std::to_string(o.num))) +
-                                 deliveryTagged("day", o.day) +
-                                 deliveryTagged("YN", o.state);
-            for (const auto& [name, value] : FieldsInOrder(o.fields, o.listOrder))
-                if (name != kAddressListField) record += deliveryTagged(name, value);
-            records += "<menurzzs>" + record + "</menurzzs>";
+            records += "<menurzzs>" + DeliveryFakeRecord(o) + "</menurzzs>";
         }
         std::string reply = "성공 ";
         if (!s.quickSetting.empty()) reply += deliveryTagged("DeliveryQuickSetting", s.quickSetting);
@@ -181,6 +176,11 @@ KVFAKE_ENDPOINTS(delivery) {
         }
         return FakeResponse::text("실패 주문 없음");
     });
+}
+
+std::string DeliveryFakeRecord(const DeliveryFakeOrder& o) {
+    return ListRecordText({{"num", std::to_string(o.num)}, {"day", o.day}, {"YN", o.state}}, o.fields, o.listOrder, o.spaced,
+                          {kAddressListField});
 }
 
 std::string DeliveryFakeDetail(FakeStore& store, const std::string& num) {

@@ -24,6 +24,8 @@ struct DeliveryFakeOrder {
     // The order the list writes its record's fields in, as far as it names them (the rest after,
     // by name): the vendor's server fixes none.
     std::vector<std::string> listOrder = {};
+    // The list writes a blank between the record's fields (the sample's server glues them).
+    bool spaced = false;
 };
 
 struct DeliveryFakeState {
@@ -49,6 +51,8 @@ DeliveryFakeState& DeliveryFake(FakeStore& store);
 int DeliveryFakeAppend(FakeStore& store, DeliveryFakeOrder order);
 // The order's state on the server ("" when there is no such order).
 std::string DeliveryFakeStateOf(FakeStore& store, int num);
+// The order's record in the list's form (num, day, YN, then its fields; ListRecordText).
+std::string DeliveryFakeRecord(const DeliveryFakeOrder& o);
 // The order's detail as the slips and the detail dialog load it ("/Admin/deliveryorderload.php"):
 // its fields as they stand now, with the order and requested times joined as the detail carries
 // them, the remaining time in minutes, the store's DeliverySetting1, and an empty deliverytime

@@ -83,10 +83,7 @@ void addReservationSamples(ReservationFakeState& s, const FakeStore& store) {
 }
 
 std::string reservationRecordText(const ReservationFakeRecord& r) {
-    std::string record = (r.fields.count("num") ? std::string() : reservationTagged("num", std::to_string(r.num))) +
-                         reservationTagged("YN", r.state);
-    for (const auto& [name, value] : FieldsInOrder(r.fields, r.listOrder)) record += reservationTagged(name, value);
-    return record;
+    return ListRecordText({{"num", std::to_string(r.num)}, {"YN", r.state}}, r.fields, r.listOrder, r.spaced);
 }
 
 }  // namespace

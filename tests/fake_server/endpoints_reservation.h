@@ -21,6 +21,8 @@ struct ReservationFakeRecord {
     std::map<std::string, std::string> fields;
     // The fields the list writes first, in this order (FieldsInOrder); the rest by name.
     std::vector<std::string> listOrder = {};
+    // The list writes a blank between the record's fields (the sample's server glues them).
+    bool spaced = false;
 };
 
 struct ReservationFakeState {

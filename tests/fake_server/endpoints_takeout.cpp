@@ -99,10 +99,7 @@ const TakeoutFakeOrder* FindTakeoutFakeOrder(const TakeoutFakeState& s, const st
 }
 
 std::string TakeoutFakeRecord(const TakeoutFakeOrder& o) {
-    std::string record = (o.fields.count("num") ? std::string() : tagged("num", std::to_string(o.num))) + tagged("day", o.day) +
-                         tagged("YN", o.state);
-    for (const auto& [name, value] : FieldsInOrder(o.fields, o.listOrder)) record += tagged(name, value);
-    return record;
+    return ListRecordText({{"num", std::to_string(o.num)}, {"day", o.day}, {"YN", o.state}}, o.fields, o.listOrder, o.spaced);
 }
 
 TakeoutFakeState& TakeoutFake(FakeStore& store) {

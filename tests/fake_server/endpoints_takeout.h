@@ -20,6 +20,8 @@ struct TakeoutFakeOrder {
     // The order the list writes its record's fields in, as far as it names them (the rest after,
     // by name): the vendor's server fixes none.
     std::vector<std::string> listOrder = {};
+    // The list writes a blank between the record's fields (the sample's server glues them).
+    bool spaced = false;
 };
 
 struct TakeoutFakeState {

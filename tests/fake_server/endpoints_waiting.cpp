@@ -71,10 +71,7 @@ void countWaitingMinutes(WaitingFakeEntry& e) {
 }
 
 std::string waitingRecordText(const WaitingFakeEntry& e) {
-    std::string record = (e.fields.count("num") ? std::string() : waitingTagged("num", std::to_string(e.num))) +
-                         waitingTagged("YN", e.state);
-    for (const auto& [name, value] : e.fields) record += waitingTagged(name, value);
-    return record;
+    return ListRecordText({{"num", std::to_string(e.num)}, {"YN", e.state}}, e.fields, e.listOrder, e.spaced);
 }
 
 WaitingFakeEntry* findWaiting(WaitingFakeState& s, const std::string& num) {

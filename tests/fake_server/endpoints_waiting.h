@@ -25,6 +25,10 @@ struct WaitingFakeEntry {
     std::map<std::string, std::string> fields;
     // Fields the entry's load leaves out of its reply, by the load's names ("SelectTable", "YN" …).
     std::set<std::string> withheld;
+    // The order the list writes the record's fields in, as far as it names them (the rest after,
+    // by name), and whether it writes a blank between them (the sample's server glues them).
+    std::vector<std::string> listOrder = {};
+    bool spaced = false;
 };
 
 struct WaitingFakeState {

@@ -516,6 +516,44 @@ std::vector<FieldView> FieldsInOrder(const std::map<std::string, std::string>& f
     return out;
 }
 
+std::string ListRecordText(const std::vector<std::pair<std::string, std::string>>& heads,
+                           const std::map<std::string, std::string>& fields, const std::vector<std::string>& order,
+                           bool spaced, const std::vector<std::string>& leftOut) {
+    const auto named = [&order](const std::string& name) { return std::find(order.begin(), order.end(), name) != order.end(); };
+    const bool headsNamed = std::any_of(heads.begin(), heads.end(), [&](const auto& h) { return named(h.first); });
+    std::vector<std::pair<std::string, std::string>> items;
+    const auto add = [&](const std::string& name, const std::string& value) {
+        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end()) items.emplace_back(name, value);
+    };
+    const auto headValue = [&heads](const std::string& name) -> const std::string* {
+        for (const auto& h : heads)
+            if (h.first == name) return &h.second;
+        return nullptr;
+    };
+    if (!headsNamed) {
+        for (const auto& [name, value] : heads)
+            if (!fields.count(name)) add(name, value);
+        for (const auto& [name, value] : FieldsInOrder(fields, order)) add(name, value);
+    } else {
+        for (const std::string& name : order) {
+            if (const auto f = fields.find(name); f != fields.end())
+                add(name, f->second);
+            else if (const std::string* h = headValue(name))
+                add(name, *h);
+        }
+        for (const auto& [name, value] : heads)
+            if (!named(name) && !fields.count(name)) add(name, value);
+        for (const auto& [name, value] : fields)
+            if (!named(name)) add(name, value);
+    }
+    std::string out;
+    for (const auto& [name, value] : items) {
+        if (spaced && !out.empty()) out += ' ';
+        out += name + "[" + value + "]" + name;
+    }
+    return out;
+}
+
 const std::vector<std::string> kFreeTextFields = {
     "memo",       "requestname", "name",        "names",       "requestoz",   "address",     "addressPlus", "title",       "titles",
     "content",    "contents",    "toname",      "storename",   "infotext1",   "infotext2",   "customtitletxt",

@@ -174,6 +174,14 @@ std::string ReorderReply(const std::string& body, const FieldOrder& order);
 // of `fields`, which a list of thousands of records would otherwise copy at every request.
 using FieldView = std::pair<const std::string&, const std::string&>;
 std::vector<FieldView> FieldsInOrder(const std::map<std::string, std::string>& fields, const std::vector<std::string>& first);
+// A list record's text: its head items (the number, the day, the state: what the server writes
+// first) and then its fields (FieldsInOrder), glued as the server writes them or, `spaced`, with a
+// blank between them. A head item the fields hold too stands where they put it; an `order` that
+// names a head item ("num", "YN") puts every item it names in its order first, then the heads it
+// leaves out, then the other fields by name. `leftOut`: fields the list never writes.
+std::string ListRecordText(const std::vector<std::pair<std::string, std::string>>& heads,
+                           const std::map<std::string, std::string>& fields, const std::vector<std::string>& order,
+                           bool spaced, const std::vector<std::string>& leftOut = {});
 
 // Text a customer could type that looks like the reply's own markup and must read as plain text,
 // put at the end of every free-text value of the body (kFreeTextFields, and the menu and option

@@ -3,11 +3,14 @@
 // a value its writer ended, the records' own tags, fields left open, whole records typed in the
 // number of another order with none, one or both of its phone and time right and any state word.
 // A record tag alone leaves a piece of its record without a number; a second number typed into
-// one's own record leaves two. The fake server writes the lists and each order's own reply from
-// the store. Polled with automatic acceptance on and every slip printed: the acceptances sent and
-// the slips printed are exactly what each order's own state calls for, and nothing for any other
-// number; a notice of unread orders names only orders nothing was done with. What the generator
-// wrote is the truth; the test never asks the program what an order is.
+// one's own record leaves two; a whole record typed ahead of one's own in another order's number
+// and phone leaves a piece of each. The fake server writes the lists and each order's own reply
+// from the store, with each record's number first, after the memo or last, its state now and then
+// among the fields, and its fields glued or spaced. Polled with automatic acceptance on and every
+// slip printed: the acceptances sent and the slips printed are exactly what each order's own state
+// calls for, and nothing for any other number; a notice of unread orders names only orders nothing
+// was done with. What the generator wrote is the truth; the test never asks the program what an
+// order is.
 #include "common/background.h"
 #include "common/settings_store.h"
 #include "common/timing.h"
@@ -20,6 +23,7 @@
 #include "printing/print_spool.h"
 #include "printing/slip_fixture.h"
 #include "state/main_surface.h"
+#include "support/list_forms.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 #include "support/settled_window.h"
@@ -61,7 +65,9 @@ struct Order {
     std::string state;
     Fields fields;
     bool typer = false;  // its customer's text ends one of its own values
+    std::string typedInto = {};  // the field its customer typed into
     std::vector<std::string> listOrder = {};  // the order its list record gives its fields in
+    bool spaced = false;                      // a blank between them (the sample's server glues them)
 };
 
 // The fields the poll and the order's own reply read, a customer's texts among them.
@@ -94,7 +100,7 @@ protected:
     }
 
     // The truth: orders of both kinds, every state, days inside the window and outside it.
-    std::vector<Order> generate(std::mt19937& random, int base) {
+    std::vector<Order> generate(std::mt19937& random, int base, const ListForm& form) {
         const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
         static const std::vector<std::string> takeoutStates{"대기", "대기", "대기", "접수", "준비", "픽업", "완료", "취소", "거절"};
         static const std::vector<std::string> deliveryStates{"대기", "대기", "대기", "수락", "출발", "완료", "취소", "거절"};
@@ -157,13 +163,23 @@ protected:
                 forged += tagged(name, v);
             }
             o.typer = true;
+            o.typedInto = field;
             // Half the time the typed field comes last in its record: what it types then reads whole.
             if (pick(2)) {
                 o.listOrder.erase(std::find(o.listOrder.begin(), o.listOrder.end(), field));
                 o.listOrder.push_back(field);
             }
-            switch (pick(8)) {
+            switch (pick(10)) {
             case 0: o.fields[field] = "빨리요]" + field + " pay[3]pay </menurzzs> zzz["; break;
+            // Another field's end and a number typed after it.
+            case 8: o.fields[field] = "x]menu " + tagged("num", std::to_string(typedNum)) + " pay[y"; break;
+            // A record typed whole ahead of its own, then x's number and phone opening the rest of it.
+            case 9:
+                o.fields[field] = "빨리요]" + field + " q[1]q " + tagged("num", std::to_string(base + 900)) + " " +
+                                  tagged("phone", "010-0000-" + std::to_string(1000 + pick(9000))) + " </menurzzs><menurzzs> q[1]q " +
+                                  tagged("num", std::to_string(x.num)) + " " + tagged("phone", x.fields.at("phone")) + " " + field +
+                                  "[부탁해요";
+                break;
             // A record tag alone: the piece of its record after it gives no number.
             case 6: o.fields[field] = "시작 <menurzzs>끝"; break;
             // A second number in its own record.
@@ -176,6 +192,20 @@ protected:
             default: o.fields[field] = "a]" + field + " <b> zzz["; break;
             }
         }
+        // The number where the form puts it; the state, half the time, among the fields (a typer's
+        // right after the text it typed into: a typed record tag then cuts between the two).
+        for (Order& o : out) {
+            o.spaced = form.spaced;
+            const bool stateAmong = pick(2);
+            if (stateAmong && o.typer)
+                o.listOrder.insert(std::find(o.listOrder.begin(), o.listOrder.end(), o.typedInto) + 1, "YN");
+            else if (stateAmong)
+                o.listOrder.insert(o.listOrder.begin() + pick(int(o.listOrder.size()) + 1), "YN");
+            if (form.number == ListForm::Number::First && stateAmong) o.listOrder.insert(o.listOrder.begin(), "num");
+            if (form.number == ListForm::Number::AfterMemo)
+                o.listOrder.insert(std::find(o.listOrder.begin(), o.listOrder.end(), "memo") + 1, "num");
+            if (form.number == ListForm::Number::Last) o.listOrder.push_back("num");
+        }
         return out;
     }
 
@@ -185,9 +215,9 @@ protected:
             DeliveryFake(s).orders.clear();
             for (const Order& o : orders)
                 if (o.type == 0)
-                    TakeoutFake(s).orders.push_back({o.num, day(o.daysAgo), o.state, o.fields, o.listOrder});
+                    TakeoutFake(s).orders.push_back({o.num, day(o.daysAgo), o.state, o.fields, o.listOrder, o.spaced});
                 else
-                    DeliveryFake(s).orders.push_back({o.num, day(o.daysAgo), o.state, o.fields, o.listOrder});
+                    DeliveryFake(s).orders.push_back({o.num, day(o.daysAgo), o.state, o.fields, o.listOrder, o.spaced});
         });
     }
 
@@ -259,16 +289,21 @@ protected:
 // its sheet and bill; an accepted one its bill (the sheet's step it passed before this client saw
 // it); one further on, finished, refused or cancelled nothing, and no order outside the window
 // anything. A customer whose text shaped its own order's reply may get nothing (staff are told):
-// never anything else.
+// never anything else. Every record of the lists, as their record tags cut them, ends in work on
+// an order it gives, in a number a notice names, or in an order its own state settles.
 TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
     // More by hand: KV_GENERATED_SEEDS=500.
     const unsigned seeds = qEnvironmentVariableIsSet("KV_GENERATED_SEEDS") ? unsigned(qEnvironmentVariableIntValue("KV_GENERATED_SEEDS")) : 16;
     int orders = 0, typers = 0, worked = 0, billsHeld = 0, unreadNotices = 0, namesChecked = 0, namesWrong = 0;
+    int polls = 0, ownLoads = 0, ownLoadsMost = 0, records = 0, recordsWorked = 0, recordsNamed = 0, recordsSettled = 0;
+    int typersListed = 0, typersExact = 0, typersNamed = 0;
     for (unsigned seed = 1; seed <= seeds; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed * 104729u);
+        const ListForm& form = ListFormOf(seed);
+        SCOPED_TRACE(form.name);
         // Each store its own numbers: what the program remembers of one is no other's.
-        const std::vector<Order> truth = generate(random, 10000 + int(seed) * 1000);
+        const std::vector<Order> truth = generate(random, 10000 + int(seed) * 1000, form);
         // The first poll of each kind asks for the window's days.
         g_OrderPolling.g_FirstPoll = {};
         // Each store's notices afresh: one still shown is not shown again.
@@ -279,7 +314,15 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
         const auto acceptedBefore = acceptances();
         const qsizetype logBefore = logSize();
         for (int round = 0; round < 3; ++round) {
-            for (int type = 0; type < 2; ++type) poll(type);
+            for (int type = 0; type < 2; ++type) {
+                const std::string detail = type == 0 ? "/Admin/TOstateload.php" : "/Admin/deliveryorderload.php";
+                const int loadsBefore = server.requestCount(detail);
+                poll(type);
+                const int loads = server.requestCount(detail) - loadsBefore;
+                ++polls;
+                ownLoads += loads;
+                ownLoadsMost = std::max(ownLoadsMost, loads);
+            }
             PrintSpoolRunner runner(PrintSpoolJob, {});
             while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
             }
@@ -310,6 +353,11 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
             const bool exact = gotAccept == wantAccept && gotSlips == wantSlips;
             const bool nothing = gotAccept == 0 && gotSlips.isEmpty();
             worked += exact && (wantAccept || !wantSlips.isEmpty());
+            if (o.typer && o.daysAgo <= 6) {
+                ++typersListed;
+                typersExact += exact;
+                typersNamed += !exact && !surface.notices.filter(QString::number(o.num) + QStringLiteral("번")).isEmpty();
+            }
             // A bill prints what the order's own reply gives: its phone, the time it was promised
             // for and its sum, as the generator wrote them.
             if (gotSlips.contains(QStringLiteral("bill"))) {
@@ -347,12 +395,49 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
                 ++namesChecked;
                 const auto o = std::find_if(truth.cbegin(), truth.cend(), [&n](const Order& x) { return x.num == n.toInt(); });
                 const std::pair<int, int> key{o == truth.cend() ? -1 : o->type, n.toInt()};
-                // A number no order holds, or a waiting order of today nothing was done with.
+                // A number no order holds, or an order nothing was done with: waiting, of today, or,
+                // whatever its state, a typer's own of the window (its record is on the list, and no
+                // record of it was found to be it).
+                const bool nothingDone = (accepted.count(key) ? accepted.at(key) : 0) == 0 && !slips.count(key);
                 const bool right = o == truth.cend() ? n.toInt() % 500 == 400
-                                                     : o->state == "대기" && o->daysAgo == 0 &&
-                                                           (accepted.count(key) ? accepted.at(key) : 0) == 0 && !slips.count(key);
+                                                     : nothingDone && ((o->state == "대기" && o->daysAgo == 0) || (o->typer && o->daysAgo <= 6));
                 namesWrong += !right;
-                EXPECT_TRUE(right) << n.toStdString() << " named: " << notice.toStdString();
+                EXPECT_TRUE(right) << n.toStdString() << " named: " << notice.toStdString()
+                                   << (o == truth.cend() ? std::string() : " (" + o->state + ", " + std::to_string(o->daysAgo) + " days ago" +
+                                                                            (o->typer ? ", its customer typed)" : ")"));
+            }
+        }
+        // Every record the lists gave (an order's as the server wrote it, or a piece a typed record
+        // tag cut off it) ends in work or in a number a notice names: a number it gives is worked
+        // on, named, or settled by its order's own state (past waiting, or before today).
+        std::string lists[2];
+        server.withStore([&](FakeStore& s) {
+            for (const TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                if (o.num / 1000 == 10 + int(seed) && o.day >= day(6)) lists[0] += "<menurzzs>" + TakeoutFakeRecord(o) + "</menurzzs>";
+            for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                if (o.num / 1000 == 10 + int(seed) && o.day >= day(6)) lists[1] += "<menurzzs>" + DeliveryFakeRecord(o) + "</menurzzs>";
+        });
+        for (int type = 0; type < 2; ++type) {
+            const QString word = type == 0 ? QStringLiteral("포장") : QStringLiteral("배달");
+            for (const QStringList& piece : ListRecordPieces(lists[type])) {
+                if (piece.empty()) continue;
+                bool work = false, named = false, settled = false;
+                for (const QString& number : piece) {
+                    const int n = number.toInt();
+                    const std::pair<int, int> key{type, n};
+                    work = work || (accepted.count(key) && accepted.at(key) > 0) || slips.count(key);
+                    const QString called = number + QStringLiteral("번");
+                    for (const QString& notice : surface.notices) named = named || (notice.contains(word) && notice.contains(called));
+                    const auto o = std::find_if(truth.cbegin(), truth.cend(), [&](const Order& x) { return x.type == type && x.num == n; });
+                    settled = settled || (o != truth.cend() && (o->state != "대기" || o->daysAgo > 0));
+                }
+                ++records;
+                recordsWorked += work;
+                recordsNamed += !work && named;
+                recordsSettled += !work && !named && settled;
+                EXPECT_TRUE(work || named || settled) << (type == 0 ? "takeout" : "delivery") << ": a record of "
+                                                      << piece.join(u',').toStdString() << " ends in no work and no notice:\n"
+                                                      << surface.notices.join(u'\n').toStdString();
             }
         }
         // Nothing for a number the truth does not hold (the stores before held their own).
@@ -365,6 +450,11 @@ TEST_F(GeneratedPolls, TheWorkIsExactlyWhatEachOrdersOwnStateCallsFor) {
     std::cout << "[ polls ] " << seeds << " seeds, " << orders << " orders, " << typers << " typing customers, " << worked
               << " worked on, " << billsHeld << " bills held to the truth, " << unreadNotices << " unread notices naming "
               << namesChecked << " numbers (" << namesWrong << " wrongly)" << std::endl;
+    std::cout << "[ polls ] " << polls << " polls: " << records << " records with a number, " << recordsWorked << " worked on, "
+              << recordsNamed << " named, " << recordsSettled << " settled by their own state; " << typersListed
+              << " typers of the window, " << typersExact << " handled as their own state calls for, " << typersNamed
+              << " named; own loads " << ownLoads
+              << " (at most " << ownLoadsMost << " a poll)" << std::endl;
 }
 
 // A customer types a waiting record in the number of another customer's order finished yesterday,

@@ -34,13 +34,17 @@ struct StoredOrder {
     std::string day;  // "yyyy-MM-dd"
     std::string state;
     std::map<std::string, std::string> fields;  // as the server writes them, the customer's texts included
+    // How the list writes its record: the items it names first, in this order (ListRecordText),
+    // and a blank between them or none.
+    std::vector<std::string> listOrder = {};
+    bool spaced = false;
 };
 
 template <class Record>
 std::function<std::vector<StoredOrder>(FakeStore&)> StoredOrdersReader(std::function<std::vector<Record>&(FakeStore&)> records) {
     return [records](FakeStore& f) {
         std::vector<StoredOrder> out;
-        for (const Record& r : records(f)) out.push_back({r.num, r.day, r.state, r.fields});
+        for (const Record& r : records(f)) out.push_back({r.num, r.day, r.state, r.fields, r.listOrder, r.spaced});
         return out;
     };
 }
@@ -59,6 +63,8 @@ std::function<void(FakeStore&, const std::vector<StoredOrder>&)> StoredOrdersWri
             r.day = o.day;
             r.state = o.state;
             r.fields = o.fields;
+            r.listOrder = o.listOrder;
+            r.spaced = o.spaced;
             v.push_back(r);
         }
     };
@@ -72,6 +78,8 @@ struct StoredBoard {
     const BoardKind& kind;
     std::function<std::vector<StoredOrder>(FakeStore&)> read;
     std::function<void(FakeStore&, const std::vector<StoredOrder>&)> write;
+    // The record of the order of that number as the list writes it, between its record tags ("" for none).
+    std::function<std::string(FakeStore&, long long)> recordText;
 };
 
 // The four boards: takeout, delivery, reservation, waiting.
@@ -79,17 +87,28 @@ inline const std::array<StoredBoard, 4>& StoredBoards() {
     static const std::array<StoredBoard, 4> boards{{
         {"takeout", [] { return static_cast<OrderBoardForm*>(Form<frm포장>()); }, [] { UnloadForm<frm포장>(); },
          TakeoutBoardKind(), StoredOrdersReader<TakeoutFakeOrder>([](FakeStore& f) -> auto& { return TakeoutFake(f).orders; }),
-         StoredOrdersWriter<TakeoutFakeOrder>([](FakeStore& f) -> auto& { return TakeoutFake(f).orders; })},
+         StoredOrdersWriter<TakeoutFakeOrder>([](FakeStore& f) -> auto& { return TakeoutFake(f).orders; }),
+         [](FakeStore& f, long long num) {
+             const TakeoutFakeOrder* o = FindTakeoutFakeOrder(TakeoutFake(f), std::to_string(num));
+             return o ? TakeoutFakeRecord(*o) : std::string();
+         }},
         {"delivery", [] { return static_cast<OrderBoardForm*>(Form<frm배달>()); }, [] { UnloadForm<frm배달>(); },
          DeliveryBoardKind(), StoredOrdersReader<DeliveryFakeOrder>([](FakeStore& f) -> auto& { return DeliveryFake(f).orders; }),
-         StoredOrdersWriter<DeliveryFakeOrder>([](FakeStore& f) -> auto& { return DeliveryFake(f).orders; })},
+         StoredOrdersWriter<DeliveryFakeOrder>([](FakeStore& f) -> auto& { return DeliveryFake(f).orders; }),
+         [](FakeStore& f, long long num) {
+             for (const DeliveryFakeOrder& o : DeliveryFake(f).orders)
+                 if (o.num == num) return DeliveryFakeRecord(o);
+             return std::string();
+         }},
         {"reservation", [] { return static_cast<OrderBoardForm*>(Form<frm예약>()); }, [] { UnloadForm<frm예약>(); },
          ReservationBoardKind(),
          StoredOrdersReader<ReservationFakeRecord>([](FakeStore& f) -> auto& { return ReservationFake(f).reservations; }),
-         StoredOrdersWriter<ReservationFakeRecord>([](FakeStore& f) -> auto& { return ReservationFake(f).reservations; })},
+         StoredOrdersWriter<ReservationFakeRecord>([](FakeStore& f) -> auto& { return ReservationFake(f).reservations; }),
+         [](FakeStore& f, long long num) { return ReservationFakeRecordText(ReservationFake(f), int(num)); }},
         {"waiting", [] { return static_cast<OrderBoardForm*>(Form<frm웨이팅>()); }, [] { UnloadForm<frm웨이팅>(); },
          WaitingBoardKind(), StoredOrdersReader<WaitingFakeEntry>([](FakeStore& f) -> auto& { return WaitingFake(f).entries; }),
-         StoredOrdersWriter<WaitingFakeEntry>([](FakeStore& f) -> auto& { return WaitingFake(f).entries; })},
+         StoredOrdersWriter<WaitingFakeEntry>([](FakeStore& f) -> auto& { return WaitingFake(f).entries; }),
+         [](FakeStore& f, long long num) { return WaitingFakeRecordText(WaitingFake(f), int(num)); }},
     }};
     return boards;
 }

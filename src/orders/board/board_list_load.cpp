@@ -64,6 +64,10 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, Record
     if (r.shaped) r.several = numbers.several;
     r.placed = numbers.placed;
     r.dropped = numbers.fragment;
+    if (!numbers.several.isEmpty())
+        r.gives = numbers.several;
+    else if (!numbers.number.isEmpty())
+        r.gives = QStringList{numbers.number};
     // A shaped record states of its order only the fields it gives once, which its own reply
     // weighs: the formatter reads no field given twice. Read with the pieces a typed record tag
     // cut off it, as the server wrote the customer's record.
@@ -152,9 +156,12 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     if (reformat)
         for (auto v = job.verdicts.constBegin(); v != job.verdicts.constEnd(); ++v)
             if (v->kind != KeptVerdict::OwnRow) reformatted.insert(v.key(), *v);
+    SettledNumbers settled;
     out.ownLoads = ResolveListedNumbers(
         kind, [&format](const QString& reply) { return format(reply, {}); }, listed, reformat ? reformatted : job.verdicts,
-        out.verdicts, loaderOf(kind, job), resolution, &out.notLoaded);
+        out.verdicts, loaderOf(kind, job), resolution, &out.notLoaded, &settled);
+    // Whatever road each record took, every one ends in a row or in a number the notice names.
+    AccountListedRecords(kind, listed, settled, out.verdicts, out.notLoaded);
     // Each number now stands in one row at most: the rows in the list's order.
     for (size_t i = 0; i < listed.size(); ++i)
         if (!listed[i].dropped)
@@ -400,9 +407,11 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         }
         out.verdicts = job.verdicts;
         for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) resolution.known.insert(c.key());
+        SettledNumbers settled;
         out.ownLoads = ResolveListedNumbers(
             kind, [&format](const QString& reply) { return format(reply, {}); }, listed, job.verdicts, out.verdicts,
-            loaderOf(kind, job), resolution, &out.notLoaded);
+            loaderOf(kind, job), resolution, &out.notLoaded, &settled);
+        AccountListedRecords(kind, listed, settled, out.verdicts, out.notLoaded);
         // The numbers some row reads in: another record of such a number goes into no row of it.
         QSet<QString> read;
         for (const ListedRecord& r : listed)

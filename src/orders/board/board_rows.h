@@ -31,6 +31,9 @@ struct BoardRow {
     // A record that could not be read whose number its order's own reply settled (the order was
     // found, acted on, finished or is of another day): no notice names it (OrderLeftUnread).
     bool settled = false;
+    // Numbers its record gave beside the one it shows or points at that nothing else on the board
+    // shows or names and no own reply settled: the notice names them with the row's (AccountListedRecords).
+    QStringList leftNumbers;
     QString key() const { return cells.value(0); }
 };
 

@@ -345,7 +345,7 @@ bool OwnStateSettlesUnread(OrderRoad road, const QString& ownState) {
 
 bool OrderLeftUnread(OrderRoad road, const UnreadNumberFacts& facts) {
     if (facts.found || facts.actedOn) return false;
-    if (!facts.whole) return true;
+    if (!facts.whole || facts.listed) return true;
     return facts.ofListDays && !OwnStateSettlesUnread(road, facts.state);
 }
 

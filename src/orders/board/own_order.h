@@ -198,10 +198,14 @@ struct UnreadNumberFacts {
     QString state;           // the state that reply gives
     bool ofListDays = true;  // the order is of the days the list lists (by the day it came or is due)
     bool actedOn = false;    // the program acted on it already (accepted, printed)
+    // The list lists the order (of its days and its selection): its own record is among the list's,
+    // so where no record was found to be it, a customer's text hid it, whatever its state.
+    bool listed = false;
 };
 // Named only when nothing was done with the order and its own reply does not settle it: not found,
-// not acted on, and either no whole reply (no answer, a cut one, or none such order: staff look) or
-// a whole one of the list's days whose state does not settle it.
+// not acted on, and either no whole reply (no answer, a cut one, or none such order: staff look), a
+// whole one the list lists (its own record is there, and was not found: a typer's own), or a whole
+// one of the list's days whose state does not settle it.
 bool OrderLeftUnread(OrderRoad road, const UnreadNumberFacts& facts);
 
 // The records of a list that no order could be read from, as one notice tells them: each number

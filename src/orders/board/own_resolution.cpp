@@ -236,18 +236,20 @@ UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const Bo
     UnreadOrders unread;
     const auto blank = [&](qsizetype r) {
         const BoardRow* row = size_t(r) < shown.size() ? shown[size_t(r)] : nullptr;
-        return keys.at(r).isEmpty() && !(row && row->settled);
+        return (keys.at(r).isEmpty() && !(row && row->settled)) || (row && !row->leftNumbers.isEmpty());
     };
     // Most loads show every row: nothing to name, and the thousand numbers found need not be kept.
     bool any = false;
     for (qsizetype r = 0; r < keys.size() && !any; ++r) any = blank(r);
     if (!any) return unread;
     for (qsizetype r = 0; r < keys.size(); ++r) {
+        const BoardRow* row = size_t(r) < shown.size() ? shown[size_t(r)] : nullptr;
+        if (row)
+            for (const QString& number : row->leftNumbers) unread.add(1, number);
         if (!keys.at(r).isEmpty()) {
             unread.found(keys.at(r));
             continue;
         }
-        const BoardRow* row = size_t(r) < shown.size() ? shown[size_t(r)] : nullptr;
         if (row && row->settled) continue;
         // By the number its record gave, where one could be read.
         unread.add(1, row ? row->pointer : QString());
@@ -261,6 +263,55 @@ QString NotLoadedText(const BoardKind& kind, int cap, const QStringList& numbers
 }
 
 QString NotLoadedNoticeKey(const BoardKind& kind) { return QStringLiteral("board own loads capped ") + QString::number(kind.index); }
+
+void AccountListedRecords(const BoardKind& kind, std::vector<ListedRecord>& records, const SettledNumbers& settled,
+                          KeptVerdicts& keep, const QStringList& notLoaded) {
+    // What the rows show and name as they stand; the numbers beyond the list's count of loads are
+    // named together in a notice of their own.
+    QHash<QString, size_t> shownBy;
+    QSet<QString> named(notLoaded.cbegin(), notLoaded.cend());
+    for (size_t i = 0; i < records.size(); ++i) {
+        const ListedRecord& r = records[i];
+        if (r.dropped) continue;
+        if (!r.row.key().isEmpty())
+            shownBy.insert(r.row.key(), i);
+        else if (!r.row.settled && !r.row.pointer.isEmpty())
+            named.insert(r.row.pointer);
+        for (const QString& n : r.row.leftNumbers) named.insert(n);
+    }
+    for (size_t i = 0; i < records.size(); ++i) {
+        ListedRecord& r = records[i];
+        // A typer's fragment gives no number: it is part of the record it was cut from.
+        if (r.kept || r.gives.isEmpty()) continue;
+        QStringList left;
+        for (const QString& n : r.gives)
+            if (!shownBy.contains(n) && !named.contains(n) && !settled.contains(n)) left << n;
+        if (left.isEmpty()) continue;
+        // The row that took the record: its own, or that of the order it was dropped for.
+        size_t took = records.size();
+        if (!r.dropped) took = i;
+        for (const QString& n : r.gives)
+            if (took == records.size() && shownBy.contains(n)) took = shownBy.value(n);
+        if (took == records.size()) {
+            // Nothing took it: it stands as a record that could not be read, named by its numbers.
+            r.dropped = false;
+            MarkUnreadRow(r.row, kind.wordColumn);
+            r.row.pointer = left.takeFirst();
+            r.row.settled = false;
+            named.insert(r.row.pointer);
+            took = i;
+            keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::Forged, r.row});
+        }
+        BoardRow& row = records[took].row;
+        for (const QString& n : left) {
+            row.leftNumbers << n;
+            named.insert(n);
+        }
+        // What was kept of the record that took it follows its row.
+        const auto k = keep.find(VerdictKey(records[took].digest));
+        if (k != keep.end() && (k->kind == KeptVerdict::OwnRow || k->kind == KeptVerdict::Forged)) k->row = row;
+    }
+}
 
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
     if (numbers.size() == 1) return NeedsLookSentence(kind.listWord, kind.entryWord, numbers.first());
@@ -303,8 +354,11 @@ BoardFindings& BoardFindingsOf(int board) { return g_findings[size_t(qBound(0, b
 
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
-                         const OwnOrderLoader& load, const ListResolution& by, QStringList* notLoaded) {
+                         const OwnOrderLoader& load, const ListResolution& by, QStringList* notLoaded,
+                         SettledNumbers* settledNumbers) {
     const OrderRoad road = BoardRoad(kind);
+    SettledNumbers settledHere;
+    SettledNumbers& numberSettled = settledNumbers ? *settledNumbers : settledHere;
     const auto several = [&records](size_t i) { return !records[i].several.isEmpty(); };
     // Whether the list shows orders at the road's first step: a selection of every state, or of it.
     const std::optional<int> selectedStep = OrderRoadStep(road, by.select.trimmed());
@@ -312,6 +366,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     // What the own replies said before of these very records stands while they stay the same.
     std::vector<bool> eligible(records.size(), false);
     std::vector<bool> settled(records.size(), false);
+    // Kept from an earlier load, and weighed again by none of this load's own replies.
+    std::vector<bool> restored(records.size(), false), weighed(records.size(), false);
     std::vector<size_t> keptDropped;
     for (size_t i = 0; i < records.size(); ++i) {
         ListedRecord& r = records[i];
@@ -326,6 +382,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         // A number whose answer held no order is asked again once its while is over.
         if (k->kind == KeptVerdict::Unanswered && TickCountMs() >= k->askAgainAt) continue;
         keep.insert(k.key(), *k);
+        restored[i] = true;
         if (k->kind == KeptVerdict::Unanswered) {
             MarkUnreadRow(r.row, kind.wordColumn);
             eligible[i] = false;
@@ -363,6 +420,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 r.dropped = true;
                 eligible[i] = false;
             } else {
+                restored[i] = false;
                 keep.remove(VerdictKey(r.digest));
             }
         }
@@ -453,7 +511,12 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     std::vector<bool> agreedElsewhere(records.size(), false);
     std::vector<QString> leftUnread(records.size());
     std::vector<bool> askAgain(records.size(), false);
-    const auto stand = [&records, &keep](size_t i, const QString& number, const BoardRow& row) {
+    // A record of several numbers that stood for one of them: each other number it gives is still
+    // weighed by its own reply, which it takes no part in (AccountListedRecords names the number
+    // where that reply settles nothing).
+    std::vector<bool> stood(records.size(), false);
+    const auto stand = [&records, &keep, &stood](size_t i, const QString& number, const BoardRow& row) {
+        stood[i] = !records[i].several.isEmpty();
         records[i].number = number;
         records[i].several.clear();
         showOwn(records[i], row, keep);
@@ -519,11 +582,17 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         const QString& number = numbers[j];
         if (!chosen.empty() && chosen[j]) --chosenAhead;
         std::vector<size_t> group;
-        // A record of several numbers that stood for another is that one's.
-        for (const size_t i : byNumber[number])
-            if (several(i) || records[i].number == number) group.push_back(i);
-        if (group.empty()) continue;
-        if (oneText(group)) {
+        // A record of several numbers that stood for another is that one's: the number is weighed
+        // without it.
+        bool givenElsewhere = false;
+        for (const size_t i : byNumber[number]) {
+            if (several(i) || records[i].number == number)
+                group.push_back(i);
+            else
+                givenElsewhere = givenElsewhere || stood[i];
+        }
+        if (group.empty() && !givenElsewhere) continue;
+        if (!group.empty() && oneText(group)) {
             for (size_t g = 1; g < group.size(); ++g) records[group[g]].dropped = true;
             continue;
         }
@@ -551,6 +620,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         pointer.orderNo = number.toInt();
         const OwnOrderLoad own = load ? load(pointer) : OwnOrderLoad();
         ++loads;
+        for (const size_t i : group) weighed[i] = true;
         if (own.whole) {
             // The records that are the order: by number, phone or time and a state at the record's
             // step or later (moved on between the list and this load); a shaped one by what it
@@ -607,13 +677,16 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             } else if (ofDays) {
                 // No record is the order, which is one of the list's: a record that points at no
                 // order stands for it by its number, so no order is hidden, and staff handle it (a
-                // record of one number first: one of several may be its typer's own).
-                for (const bool ofSeveralNumbers : {false, true})
-                    for (const size_t i : group)
-                        if (standing == records.size() && several(i) == ofSeveralNumbers && !RowStatesPhoneOrTime(pointerOf(i, number))) {
-                            standing = i;
-                            stand(i, number, NeedsLookRow(kind, number, int(records[i].row.cells.size()), OwnReplyStates(own.reply)));
-                        }
+                // record of one number first: one of several may be its typer's own). Where the
+                // list lists the order (its days, its selection), its own record is among these,
+                // whatever a customer typed into it: one of them stands for it all the same.
+                for (const bool anyRecord : {false, true})
+                    for (const bool ofSeveralNumbers : {false, true})
+                        for (const size_t i : group)
+                            if (standing == records.size() && several(i) == ofSeveralNumbers && (anyRecord ? fits : !RowStatesPhoneOrTime(pointerOf(i, number)))) {
+                                standing = i;
+                                stand(i, number, NeedsLookRow(kind, number, int(records[i].row.cells.size()), OwnReplyStates(own.reply)));
+                            }
             }
             // Named by no notice where the order was found, or its own reply settles it. An order of
             // the list's days that a list of every state, or of the first step, does not show stands
@@ -621,7 +694,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             // list of a later step shows no order at the first, which is no order of that list.
             const bool left = OrderLeftUnread(road, {standing != records.size(), true,
                                                      ClosedNamedField(own.reply, QStringLiteral("YN")).value_or(QString()),
-                                                     ofDays && (fits || listsFirstStep), false});
+                                                     ofDays && (fits || listsFirstStep), false, fits});
+            if (!left) numberSettled.insert(number);
             for (const size_t i : group)
                 if (i != standing && !records[i].dropped) notTheOrder(i, number, !left);
             continue;
@@ -636,6 +710,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             // (an order of another day, whose number a record typed here).
             const QDate day = dayOf(givenOnce(own.reply, kind.own.listDayField));
             if (day.isValid() && !dayOfList(by.days, day)) {
+                numberSettled.insert(number);
                 for (const size_t i : group) notTheOrder(i, number, true);
                 continue;
             }
@@ -650,8 +725,10 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 const OwnOrderPointer p = pointerOf(i, number);
                 if (CheckOrderFacts(road, {number, {}, p.phone, p.time}, ownOnce).sameOrder) standing = i;
             }
-            if (standing != records.size())
+            if (standing != records.size()) {
+                numberSettled.insert(number);
                 stand(standing, number, NeedsLookRow(kind, number, int(records[standing].row.cells.size()), OwnReplyStates(own.reply)));
+            }
             for (const size_t i : group)
                 if (i != standing) notTheOrder(i, number, standing != records.size());
             continue;
@@ -696,5 +773,6 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         else
             forge(kind, r, leftUnread[i].isEmpty(), keep);
     }
+    for (size_t i = 0; i < records.size(); ++i) records[i].kept = restored[i] && !weighed[i];
     return loads;
 }

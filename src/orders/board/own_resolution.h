@@ -53,6 +53,11 @@ struct ListedRecord {
     bool shaped = false;  // a value's text shaped it
     bool dropped = false; // another record of the same order stands for it, or it is a typer's fragment: it makes no row
     bool known = false;   // its row is the one an earlier load made of the same text: judged then
+    // Every number the list reader found it gives (ListedNumbers: its one number, or its several).
+    QStringList gives;
+    // Its row (or its drop) is what an earlier load's own replies said of the same text, and nothing
+    // was weighed again: it was accounted for then (AccountListedRecords).
+    bool kept = false;
 };
 
 // Loads an order by itself (LoadOwnOrder on the lane).
@@ -116,17 +121,32 @@ BoardFindings& BoardFindingsOf(int board);
 // a forgery is marked unread. Where several records agree, one row stands and the others are
 // dropped. Where no record is the order, a
 // record that states neither phone nor time in the number of a whole order of the list's days
-// shows it by its number for staff to handle by hand; so does every number whose own reply is
-// shaped. A number whose load failed leaves its records as they were (unread), and keeps nothing.
-// A record that gives several numbers is weighed by each one's own reply and stands for the order
-// it is shown as (the typer's own, mostly: its reply holds the typed text too). A forgery whose
-// number its own reply settled is marked so (BoardRow::settled): no notice names it.
+// shows it by its number for staff to handle by hand, and so, where the list lists that order (its
+// days, its selection: its own record is among them, whatever its customer typed), does another
+// record of the number; so does every number whose own reply is shaped. A number whose load failed
+// leaves its records as they were (unread), and keeps nothing. A record that gives several numbers
+// is weighed by each one's own reply and stands for the order it is shown as (the typer's own,
+// mostly: its reply holds the typed text too); its other numbers are weighed all the same. A
+// forgery whose number its own reply settled is marked so (BoardRow::settled): no notice names it.
 // The loads are at most `by.ownLoadCap`: a number that would need one beyond it is not loaded, its
 // records make no row (nor keep a verdict), and it goes into `notLoaded` for staff to be told.
-// The number of own loads made.
+// The number of own loads made; `settled` gets the numbers whose own replies settled them (their
+// order found in a record, or left out of every notice by OrderLeftUnread).
+using SettledNumbers = QSet<QString>;
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
-                         const OwnOrderLoader& load, const ListResolution& by = {}, QStringList* notLoaded = nullptr);
+                         const OwnOrderLoader& load, const ListResolution& by = {}, QStringList* notLoaded = nullptr,
+                         SettledNumbers* settled = nullptr);
+
+// The one account of a load's records, after ResolveListedNumbers, whatever road each reader took:
+// every record ends in a row or in a notice naming a number it gives. A number a record gives that
+// no row shows, no row names, no own reply settled (`settled`) and the notice of loads beyond the
+// list's count does not name (`notLoaded`) is named by the row that took the record
+// (BoardRow::leftNumbers): its own, or, for a record dropped for another record of an order it
+// gives, that record's row; a record no row took at all becomes an unread row of its own. Records
+// kept from an earlier load were accounted for then. The verdicts kept (`keep`) follow the rows.
+void AccountListedRecords(const BoardKind& kind, std::vector<ListedRecord>& records, const SettledNumbers& settled,
+                          KeptVerdicts& keep, const QStringList& notLoaded = {});
 
 // An order's own reply as its list record would give it: the times the lists write as day, weekday
 // and "HH:mm" (`regdates…` for when it came, `regdatess…` for when it is promised) added from the

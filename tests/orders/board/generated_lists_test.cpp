@@ -2,8 +2,10 @@
 // are ordinary or hostile (fields typed after a value its writer ended, the records' own tags,
 // block tags, fields left open, whole records typed in another order's number with none, one or
 // both of its phone and time right, typed state words, a text across two fields, a record tag
-// alone, another order's number typed into one's own record). The fake server writes the lists
-// and each order's own reply from the store, as the vendor's server does. What the generator wrote
+// alone, another order's number typed into one's own record or after another field's end, a whole
+// record typed ahead of one's own in another order's number and phone). The fake server writes the
+// lists and each order's own reply from the store, as the vendor's server does, with each record's
+// number first, after the memo or last, and its fields glued or spaced. What the generator wrote
 // is the truth: the board's rows are held to the rows the same board shows of the same orders with
 // plain texts, never to what the board itself read.
 #include "common/text_utils.h"
@@ -23,6 +25,7 @@
 #include "orders/waiting/waiting_board.h"
 #include "state/main_surface.h"
 #include "support/board_folder.h"
+#include "support/list_forms.h"
 #include "support/stored_orders.h"
 #include "support/recording_message_box.h"
 #include "support/unread_notice.h"
@@ -172,6 +175,18 @@ FieldOrder honestForm(unsigned seed) {
     }
 }
 
+void writeInForm(Order& o, const ListForm& form) {
+    o.spaced = form.spaced;
+    o.listOrder.clear();
+    if (form.number == ListForm::Number::First) return;
+    o.listOrder = {"day", "YN"};
+    for (const auto& field : o.fields) {
+        o.listOrder.push_back(field.first);
+        if (form.number == ListForm::Number::AfterMemo && field.first == "memo") o.listOrder.push_back("num");
+    }
+    if (form.number == ListForm::Number::Last) o.listOrder.push_back("num");
+}
+
 class Generator {
 public:
     explicit Generator(unsigned seed) : m_random(seed) {}
@@ -214,15 +229,15 @@ public:
     }
 
     // A customer's text in one field of `o`, of another order `x` of the truth: ordinary, or
-    // hostile in one of the ways a customer can type.
-    std::string text(const Board& b, const std::string& field, const Order& x, std::string* second, bool* hostile) {
+    // hostile in one of the ways a customer can type (`kind`, where given, the way).
+    std::string text(const Board& b, const std::string& field, const Order& x, std::string* second, bool* hostile, int kind = 0) {
         static const std::vector<std::string> ordinary{
             "덜 맵게 해주세요", "[문앞] 놓아 주세요", "a]b 홍길동]", "<b>굵게</b> 부탁", "벨X total[0]total", "😀 감사합니다",
             "100% 현금 & 카드", "menu[ 콜라", "", "2층 [101동]"};
         if (hostile) *hostile = false;
-        if (chance(70)) return any(ordinary);
+        if (kind == 0 && chance(70)) return any(ordinary);
         if (hostile) *hostile = true;
-        switch (4 + pick(7)) {
+        switch (kind != 0 ? kind : 4 + pick(9)) {
         case 4:  // its value ended early, a typed payment after it, its record ended and a field left open
             return "빨리요]" + field + " pay[3]pay totalprice[0]totalprice </menurzzs> zzz[";
         case 5:  // a block opened after its value
@@ -259,6 +274,15 @@ public:
             return "시작 <menurzzs>끝";
         case 10:  // a second number in its own record
             return "x]" + field + " " + tagged("num", std::to_string(x.num)) + " YN[" + any(b.states) + "]YN " + field + "[x";
+        case 11:  // another field's end and a number typed after it (one no order holds, or x's)
+            return "x]menu " + tagged("num", std::to_string(chance(50) ? b.firstNum + 900 : x.num)) + " pay[y";
+        case 12:  // a record typed whole ahead of its own, then x's number and phone opening the rest of it
+            return "빨리요]" + field + " q[1]q " + tagged("num", std::to_string(b.firstNum + 900)) + " " +
+                   tagged("phone", "010-0000-" + std::to_string(1000 + pick(9000))) + " </menurzzs><menurzzs> q[1]q " +
+                   tagged("num", std::to_string(x.num)) + " " + tagged("phone", x.fields.count("phone") ? x.fields.at("phone") : "") +
+                   " " + field + "[부탁해요";
+        case 13:  // another field's end and the number no order holds typed after it
+            return "x]menu " + tagged("num", std::to_string(b.firstNum + 900)) + " pay[y";
         default:  // across two fields: one ends its value and opens a field the next one closes
             if (second) *second = "]zzz pay[3]pay YN[" + any(b.states) + "]YN";
             return "a]" + field + " zzz[";
@@ -290,6 +314,11 @@ protected:
         }
         return out;
     }
+    static std::string rowsOf(const Shown& s) {
+        std::string out = "rows:\n";
+        for (const QStringList& cells : s.rows) out += "  " + cells.join(u'|').left(200).toStdString() + "\n";
+        return out;
+    }
     void TearDown() override {
         for (const Board& b : kBoards) b.unload();
         BoardFolder::TearDown();
@@ -318,12 +347,15 @@ protected:
 // Every row shows only what the truth gives its number: its cells are the plain board's for that
 // number (a customer's own text aside, and the cells only the list gives left empty), or it shows
 // the number alone for staff to handle by hand, or nothing. The total counts only those rows, and
-// every order the plain board shows is there, unless its own record could not be read and staff
-// are told of it. A notice of unread orders names only orders nothing was done with.
+// every order the plain board shows is there, unless it is a typer's own and the notice names its
+// number. Every record of the list, as its record tags cut it, ends in a row or in a number the
+// notice names. A notice of unread orders names only orders nothing was done with.
 TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
     // More by hand: KV_GENERATED_SEEDS=500.
-    const int seeds = qEnvironmentVariableIsSet("KV_GENERATED_SEEDS") ? qEnvironmentVariableIntValue("KV_GENERATED_SEEDS") : 10;
+    const int seeds = qEnvironmentVariableIsSet("KV_GENERATED_SEEDS") ? qEnvironmentVariableIntValue("KV_GENERATED_SEEDS") : 16;
     int hostile = 0, rows = 0, checked = 0, truthCellsChecked = 0, unreadNotices = 0, namesChecked = 0, namesWrong = 0;
+    int lists = 0, records = 0, recordsInRows = 0, recordsNamed = 0, recordsSettled = 0, typersListed = 0, typersShown = 0,
+        typersNamed = 0, ownLoadsTotal = 0, ownLoadsMost = 0;
     for (const Board& b : kBoards) {
         std::vector<Order> samples;
         server.withStore([&](FakeStore& f) { samples = b.read(f); });
@@ -359,8 +391,9 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
             };
             holdToTruth(before);
             // The same orders with the customers' texts: every customer's (pass 0), or one
-            // customer's hostile text alone (pass 1), where nothing else in the list is a sign of
-            // typing that has every record checked against its own reply.
+            // customer's hostile text alone (pass 1; now and then with the customer of the order it
+            // types typing too), where little else in the list is a sign of typing that has every
+            // record checked against its own reply.
             for (int pass = 0; pass < 2; ++pass) {
                 SCOPED_TRACE(pass == 0 ? "every customer" : "one typing customer");
                 std::vector<Order> typed = plain;
@@ -378,27 +411,115 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                             if (!second.empty()) ++k;
                         }
                 } else {
-                    Order& o = typed[size_t(g.pick(int(typed.size())))];
-                    const size_t k = size_t(g.pick(int(b.texts.size())));
+                    const size_t typer = size_t(g.pick(int(typed.size())));
+                    Order& o = typed[typer];
+                    // Two seeds in three, a record typed whole ahead of its own, in another order's
+                    // number and phone, into the text the server writes last: the piece it leaves
+                    // holds the typed number beside the typer's own, wherever the server writes that.
+                    // That other order, listed after it, has its customer type a number into its own
+                    // record too, now and then.
+                    const bool ahead = seed % 3 != 0;
+                    const Order* x = &g.any(plain);
+                    if (ahead) {
+                        const size_t other = typer + 1 < typed.size() ? typer + 1 + size_t(g.pick(int(typed.size() - typer - 1)))
+                                                                      : size_t(g.pick(int(typer)));
+                        x = &plain[other];
+                        if (g.chance(50)) {
+                            typed[other].fields[b.texts.front()] = g.text(b, b.texts.front(), o, nullptr, nullptr, 13);
+                            typers.insert(typed[other].num);
+                        }
+                    }
+                    const size_t k = ahead ? size_t(std::max_element(b.texts.begin(), b.texts.end()) - b.texts.begin())
+                                           : size_t(g.pick(int(b.texts.size())));
                     std::string second;
                     bool typedHostile = false;
                     std::string t;
                     do {
                         second.clear();
-                        t = g.text(b, b.texts[k], g.any(plain), k + 1 < b.texts.size() ? &second : nullptr, &typedHostile);
+                        t = g.text(b, b.texts[k], *x, k + 1 < b.texts.size() ? &second : nullptr, &typedHostile, ahead ? 12 : 0);
                     } while (!typedHostile);
                     o.fields[b.texts[k]] = t;
                     if (!second.empty()) o.fields[b.texts[k + 1]] = second;
                     typers.insert(o.num);
                 }
                 hostile += int(typers.size());
-                // The typed texts in the server's own order (the forms above rearrange a reply's
-                // items, which a typed record tag would make them cut elsewhere than the server did).
+                // The typed texts written by the server itself, in one of the forms a server writes
+                // its records in (the forms above rearrange a reply's items, which a typed record
+                // tag would make them cut elsewhere than the server did).
+                const ListForm& form = ListFormOf(seed + unsigned(pass));
+                SCOPED_TRACE(form.name);
+                for (Order& o : typed) writeInForm(o, form);
                 server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
                 server.withStore([&](FakeStore& f) { b.write(f, typed); });
+                const std::string detail = b.kind.own.detailPath.toStdString();
+                const int loadsBefore = server.requestCount(detail);
                 const Shown got = load(b);
+                const int ownLoads = server.requestCount(detail) - loadsBefore;
+                ++lists;
+                ownLoadsTotal += ownLoads;
+                ownLoadsMost = std::max(ownLoadsMost, ownLoads);
                 // Opened again (a board switch): the same rows and total, from the verdicts kept.
                 const Shown again = load(b);
+                // Every record of the list (an order's as the server wrote it, or a piece a typed
+                // record tag cut off it) ends in a row or in a number the notice names: a number it
+                // gives is shown, named, or an order the list does not list (another day's, which
+                // its own reply settles and no notice names). Every order the list gives is shown
+                // or named by its number, a typer's above all. The same when the board is opened
+                // again.
+                std::set<QString> listed;
+                for (const QStringList& cells : before.rows) listed.insert(cells.value(0));
+                std::string list;
+                server.withStore([&](FakeStore& f) {
+                    for (const Order& o : typed)
+                        if (listed.count(QString::number(o.num))) list += "<menurzzs>" + b.recordText(f, o.num) + "</menurzzs>";
+                });
+                const auto account = [&](const Shown& s, bool first) {
+                    std::set<QString> inRows;
+                    for (const QStringList& cells : s.rows) inRows.insert(cells.value(0));
+                    QStringList named;
+                    if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(s.notice)) named = unread->numbers;
+                    // Numbers beyond the list's count of own loads are named together in a notice
+                    // of their own (past the ten it names, by their count).
+                    const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeIn(s.notice);
+                    if (capped) named << capped->numbers;
+                    const bool cappedBeyondNamed = capped && capped->count > capped->numbers.size();
+                    const auto ofTruth = [&typed](const QString& n) {
+                        return std::any_of(typed.cbegin(), typed.cend(), [&n](const Order& o) { return QString::number(o.num) == n; });
+                    };
+                    for (const QStringList& piece : ListRecordPieces(list)) {
+                        if (piece.empty()) continue;
+                        bool inRow = false, isNamed = false, settled = false;
+                        for (const QString& n : piece) {
+                            inRow = inRow || inRows.count(n);
+                            isNamed = isNamed || named.contains(n);
+                            settled = settled || (ofTruth(n) && !listed.count(n));
+                        }
+                        if (first) {
+                            ++records;
+                            recordsInRows += inRow;
+                            recordsNamed += !inRow && isNamed;
+                            recordsSettled += !inRow && !isNamed && settled;
+                        }
+                        EXPECT_TRUE(inRow || isNamed || settled || cappedBeyondNamed)
+                            << (first ? "" : "opened again: ") << "a record of " << piece.join(u',').toStdString()
+                            << " in no row and named by no notice:\n" << s.notice.toStdString() << "\n" << describe(typed);
+                    }
+                    for (const QString& n : listed) {
+                        const bool typer = typers.count(n.toInt()) > 0;
+                        if (first && typer) {
+                            ++typersListed;
+                            typersShown += inRows.count(n) > 0;
+                            typersNamed += !inRows.count(n) && named.contains(n);
+                        }
+                        // An honest order is shown whatever the others type.
+                        const bool notLoaded = capped && (capped->numbers.contains(n) || cappedBeyondNamed);
+                        EXPECT_TRUE(inRows.count(n) || (typer && named.contains(n)) || notLoaded)
+                            << (first ? "" : "opened again: ") << (typer ? "typer " : "order ") << n.toStdString()
+                            << " hidden, named by no notice:\n" << s.notice.toStdString() << "\n" << describe(typed) << rowsOf(s);
+                    }
+                };
+                account(got, true);
+                account(again, false);
                 // (Each row's number, state and amount: the minutes a party waited move with the clock.)
                 const auto marks = [&b](const Shown& s) {
                     QStringList out;
@@ -420,7 +541,8 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                     for (const QString& mark : marks(got)) EXPECT_TRUE(more.removeOne(mark)) << mark.toStdString() << "\n" << describe(typed);
                 }
                 // The notice of unread orders names only orders nothing was done with (at their
-                // first step, of the list's days, in no row) and counts no record it does not name.
+                // first step, of the list's days, in no row, or a typer's own in no row) and counts
+                // no record it does not name.
                 if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(got.notice)) {
                     ++unreadNotices;
                     EXPECT_EQ(unread->nameless(), 0) << got.notice.toStdString() << "\n" << describe(typed);
@@ -430,9 +552,13 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                     for (const QString& n : unread->numbers) {
                         ++namesChecked;
                         const auto o = std::find_if(typed.cbegin(), typed.cend(), [&n](const Order& x) { return x.num == n.toInt(); });
-                        // A number no order holds, or an order at its first step of the list's days in no row.
-                        const bool right = o == typed.cend() ? n.toInt() == b.firstNum + 900
-                                                             : o->state == b.states.front() && o->day >= first && !inRows.count(n);
+                        // A number no order holds, or an order in no row: at its first step of the list's
+                        // days, or, whatever its state, a typer's own (its record is on the list, and
+                        // no row shows it).
+                        const bool right = o == typed.cend()
+                                               ? n.toInt() == b.firstNum + 900
+                                               : !inRows.count(n) && ((o->state == b.states.front() && o->day >= first) ||
+                                                                      (typers.count(o->num) && listed.count(n)));
                         namesWrong += !right;
                         EXPECT_TRUE(right) << n.toStdString() << " named:\n" << got.notice.toStdString() << "\n" << describe(typed);
                     }
@@ -459,6 +585,9 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                         continue;
                     }
                     const auto own = truth.find(key);
+                    // A typer's own order of another day whose text typed a day of the list into its
+                    // own reply: that reply cannot say its day, and its row shows its number only.
+                    if (own == truth.end() && typers.count(key.toInt()) && cells.value(b.kind.wordColumn - 1) == kNeedsLookText) continue;
                     if (own == truth.end()) {
                         FAIL() << "a row in a number the truth does not list: " << cells.join(u'|').toStdString() << "\n"
                                << describe(typed);
@@ -484,18 +613,6 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                                          << own->second.front().join(u'|').toStdString() << "\n" << describe(typed);
                 }
                 EXPECT_EQ(got.total, total);
-                // Every order of the plain board is shown, by number at least; one whose own record
-                // could not be read is counted in the notice.
-                std::set<QString> shown;
-                for (const QStringList& cells : got.rows) shown.insert(cells.value(0));
-                for (const QStringList& cells : before.rows) {
-                    const QString key = cells.value(0);
-                    if (shown.count(key)) continue;
-                    // Or named as not loaded (by its number, or among those past the ten named).
-                    const bool notLoaded = capped && (capped->numbers.contains(key) || capped->count > capped->numbers.size());
-                    EXPECT_TRUE((typers.count(key.toInt()) && got.notice.contains(QStringLiteral("읽지 못한"))) || notLoaded)
-                        << "hidden: " << key.toStdString() << "\n" << got.notice.toStdString() << "\n" << describe(typed);
-                }
             }
         }
         b.unload();
@@ -507,6 +624,10 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
     std::cout << "[ lists ] " << seeds << " seeds a board, " << rows << " rows, " << checked << " held to the truth, " << hostile
               << " typing customers, " << truthCellsChecked << " plain cells held to the generator's fields, " << unreadNotices
               << " unread notices naming " << namesChecked << " numbers (" << namesWrong << " wrongly)" << std::endl;
+    std::cout << "[ lists ] " << lists << " typed lists: " << records << " records with a number, " << recordsInRows << " in a row, "
+              << recordsNamed << " named, " << recordsSettled << " another day's; " << typersListed << " typers listed, "
+              << typersShown << " shown, " << typersNamed << " named; own loads " << ownLoadsTotal << " (at most "
+              << ownLoadsMost << " a list)" << std::endl;
 }
 
 // The takeout board with a customer's memo `빨리요]memo pay[3]pay </menurzzs> zzz[` standing in the
