@@ -379,13 +379,16 @@ const NumberPlace kRecordEdge{QStringView(), QStringView()};
 
 // A shaped record that gives several numbers keeps those another record of the list gives too
 // (each of them an order of the list, its load that record's as well) and, of the rest, only the
-// one in the place the server writes a record's number (as the records of one number show it, or
-// else at the record's edge): a customer who types a thousand numbers into a memo costs one own
-// load, not a thousand, and the typer's own number is the one kept. The server's place is the one
-// most records of one number share that no other record gives: a piece a typed record tag cut off
-// a customer's record may give one number too, typed in a typed place, and one such piece must not
-// teach the reader where the server writes. (A list whose every record gives several numbers or
-// one another record gives, with the typer's number at neither edge, keeps them all.)
+// one in the place the server writes a record's number (where the records of one number all show
+// it, or else at the record's edge): a customer who types a thousand numbers into a memo is weighed
+// by one own load, and the typer's own number is the one kept. Only a place every such record
+// shares, and at least two of them, is the server's: a piece a typed record tag cut off a
+// customer's record gives one number too, typed where its customer chose, and a customer may type
+// more such pieces than the list has orders, so no count of them can teach the reader where the
+// server writes. Where they disagree, the record keeps every number it gives, each weighed by its
+// own reply within the list's cap of own loads (or named beyond it), and the typer's own is among
+// them. (So does a list whose every record gives several numbers or one another record gives,
+// with the typer's number at neither edge.)
 void keepListedOrOwnNumbers(std::vector<ListedNumbers>& out, const QList<QStringView>& records,
                             const std::vector<QStringView>& spans) {
     if (std::none_of(out.begin(), out.end(), [](const ListedNumbers& n) { return !n.several.isEmpty(); })) return;
@@ -395,46 +398,43 @@ void keepListedOrOwnNumbers(std::vector<ListedNumbers>& out, const QList<QString
         if (!n.number.isEmpty()) ++givers[n.number];
         for (const QString& m : n.several) ++givers[m];
     }
-    // The server's place, by the records that give one number no other record gives: how many of
-    // them have each field before their number, and each after it.
-    QHash<QStringView, int> before, after;
-    for (qsizetype i = 0; i < records.size(); ++i) {
+    // The place the records that give one number no other record gives share, and how many do.
+    std::optional<NumberPlace> shared;
+    int sharedBy = 0;
+    bool disagree = false;
+    for (qsizetype i = 0; i < records.size() && !disagree; ++i) {
         const ListedNumbers& n = out[size_t(i)];
         if (n.number.isEmpty() || givers.value(n.number) > 1) continue;
         const QStringView text = spans[size_t(i)].isNull() ? records[i] : spans[size_t(i)];
-        bool placed = false;
+        std::optional<NumberPlace> own;
         forEachTypedNumber(text, [&](QStringView v) {
-            if (placed || v != n.number) return;
-            placed = true;
-            const NumberPlace place = numberPlaceIn(text, v);
-            ++before[place.before];
-            ++after[place.after];
+            if (!own && v == n.number) own = numberPlaceIn(text, v);
         });
+        if (!own) continue;
+        if (shared && shared->alike(*own) < 2) disagree = true;
+        shared = own;
+        ++sharedBy;
     }
-    const bool serverPlace = !before.isEmpty();
-    const NumberPlace edge{QStringView(), QStringView()};
+    if (disagree) return;
+    const bool serverPlace = sharedBy >= 2;
+    const NumberPlace& place = serverPlace ? *shared : kRecordEdge;
     for (size_t i = 0; i < out.size(); ++i) {
         ListedNumbers& n = out[i];
         if (n.several.isEmpty()) continue;
-        // Each number no other record gives, by how like the server's place its likest place is, and
-        // how many records at most show that likeness.
+        // Each number no other record gives, by how like that place its likest place is.
         QHash<QString, int> likeness;
-        int best = -1, shownBy = 0;
+        int best = -1;
         forEachTypedNumber(spans[i], [&](QStringView v) {
             const QString number = v.toString();
             if (givers.value(number) > 1) return;
-            const NumberPlace place = numberPlaceIn(spans[i], v);
-            const int alike = serverPlace ? before.value(place.before) + after.value(place.after) : place.alike(edge);
+            const int alike = numberPlaceIn(spans[i], v).alike(place);
             int& likest = likeness[number];
             likest = qMax(likest, alike);
-            if (alike > best) shownBy = 0;
-            if (alike >= best) shownBy = qMax(shownBy, qMax(before.value(place.before), after.value(place.after)));
             best = qMax(best, alike);
         });
-        // No record to show the server's place, and none at the record's edge: nothing tells the
-        // typer's own number from those typed, and each is weighed. So is each where one record
-        // alone shows the place (it may be a typed piece), and each the place fits alike.
-        if (serverPlace ? shownBy < 2 : best < 1) continue;
+        // No record shows the server's place, and none stands at the record's edge: nothing tells
+        // the typer's own number from those typed, and each is weighed.
+        if (!serverPlace && best < 1) continue;
         QStringList kept;
         for (const QString& m : n.several)
             if (givers.value(m) > 1 || likeness.value(m, -1) == best) kept << m;

@@ -740,10 +740,11 @@ TEST_F(GeneratedPolls, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) 
                     EXPECT_EQ(accepted[key], 1) << o.num << ":\n" << all.toStdString();
                     EXPECT_EQ(slips.count(key) ? slips.at(key) : QStringList(), (QStringList{"bill", "sheet"})) << o.num;
                 }
-                // The numbers standing in records of their own (the orders', the typer's and each
-                // typed record's, but the last typed one's where the number comes after the memo: the
-                // typer's own follows it in that record) each need a load here.
-                ExpectNotLoadedNamedOnce(surface.notices, int(truth.size()) + k - (numAfter ? 1 : 0), int(truth.size()), loads);
+                // Every number a record gives needs a load here, but the last typed one's where the
+                // number comes after the memo and it is the only one: every record of one number
+                // shows the server's place then, and the typer's own, which follows it in that
+                // record, is read as the one in it (ListVerdicts.AMemoTypingManyRecords… says more).
+                ExpectNotLoadedNamedOnce(surface.notices, int(truth.size()) + k - (numAfter && k == 1 ? 1 : 0), int(truth.size()), loads);
             }
     }
     PrintOwnLoadFigures(loadsOf, 5);

@@ -531,14 +531,16 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                 // Where the list counts fewer orders than its records give numbers, the first load
                 // leaves some numbers unloaded (named in one notice); the next one loads them in
                 // the room the settled ones left, and may show more (AMemoTypingManyRecords… holds
-                // that cap).
+                // that cap), while a row of a record it could not read yet (no number) may give way
+                // to what the next load read of it.
                 const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeIn(got.notice);
                 if (!capped) {
                     EXPECT_EQ(marks(again), marks(got)) << describe(typed);
                     EXPECT_EQ(again.total, got.total);
                 } else {
                     QStringList more = marks(again);
-                    for (const QString& mark : marks(got)) EXPECT_TRUE(more.removeOne(mark)) << mark.toStdString() << "\n" << describe(typed);
+                    for (const QString& mark : marks(got))
+                        if (!mark.startsWith(u'|')) EXPECT_TRUE(more.removeOne(mark)) << mark.toStdString() << "\n" << describe(typed);
                 }
                 // The notice of unread orders names only orders nothing was done with (at their
                 // first step, of the list's days, in no row, or a typer's own in no row) and counts

@@ -393,10 +393,13 @@ TEST_F(ListVerdicts, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) {
                 }
                 EXPECT_TRUE(board->SPR->findRow(1, QString::number(typer)) > 0 || notice.contains(QStringLiteral("1102번")))
                     << notice.toStdString();
-                // The numbers standing in records of their own (the orders', the typer's and each
-                // typed record's, but the last typed one's where the number comes after the memo: the
-                // typer's own follows it in that record) each need a load here.
-                ExpectNotLoadedNamedOnce(surface.notices, int(orders.size()) + k - (numAfter ? 1 : 0), int(orders.size()), loads);
+                // Every number a record gives needs a load here: the orders', the typer's and each
+                // typed record's. Where the number comes after the memo, the last typed one shares
+                // its record with the typer's own, which follows it; with one typed record every
+                // record of one number shows the server's place, and the typer's own is read as the
+                // one in it. More typed records stand where their customer typed the number: they
+                // show no place all records share, and the record keeps both its numbers.
+                ExpectNotLoadedNamedOnce(surface.notices, int(orders.size()) + k - (numAfter && k == 1 ? 1 : 0), int(orders.size()), loads);
                 // A record not loaded makes no row: the orders' rows, and a typed one that was loaded.
                 EXPECT_LE(board->SPR->maxRows(), int(orders.size()) + 1);
                 b.unload();
