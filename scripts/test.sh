@@ -46,7 +46,7 @@ if command -v clang++ >/dev/null; then
   # The request fuzzer runs while the sanitized program builds: the two take turns on the cores
   # ctest leaves idle, and neither waits for the other.
   ( status=0
-    { [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O0
+    { [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DKV_BUILD_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O0
       cmake --build build-fuzz --target fuzz_request_text fuzz_reply_readers; } > build-fuzz/build.log 2>&1 || status=$?
     if [ "$status" = 0 ]; then
       ( asan=0
