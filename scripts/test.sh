@@ -10,7 +10,7 @@ fuzz_dir=$PWD/build-fuzz
 scripts/install-deps.sh
 started=$EPOCHREALTIME
 # A build folder this command makes compiles the libraries and the program without optimisation:
-# a third of the processor time -O1 takes, and the tests took under a tenth longer against them.
+# under half the processor time -O1 takes, and the tests took under a tenth longer against them.
 # A folder the client's start made (at -O1) is built on as it is.
 OPTIMIZE=${OPTIMIZE:--O0} scripts/build.sh
 # The benchmarks are only compiled here, to keep them building; on two cores that would cost
