@@ -6,9 +6,8 @@
 # the compile time, and the program's time goes to Qt, the network and the disk, so -O2 buys
 # nothing that staff would notice and costs about a third more to compile).
 # A new folder is compiled with clang where it is at hand (CXX names another compiler): at -O1 it
-# compiles the libraries in two thirds of gcc's processor time (loading gcc's precompiled headers
-# alone costs more than clang's parsing them), and the fuzz targets and the sanitized program,
-# which need clang, are then built by the compiler everything else is.
+# compiled the libraries in two thirds of gcc's processor time, and the fuzz targets and the
+# sanitized program, which need clang, are then built by the compiler everything else is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
