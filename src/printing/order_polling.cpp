@@ -125,6 +125,9 @@ struct PolledOrder {
     bool disowned = false;          // its own reply said no such order, or another one
     bool unread = false;            // disowned, and counted with the list's unread records (OrderLeftUnread)
     QByteArray records;             // the digest of the record that gave it (recordsDigest)
+    qsizetype record = -1;          // that record, in PollList::records
+    int placed = 2;                 // where it gives the number (ListedNumbers::placed)
+    bool notLoaded = false;         // beyond the list's cap of own loads: nothing is done with it
     // A slip whose job file could not be written stays owed from its step on; the batch finds
     // that out when it writes the job, which may be after this order's step was remembered.
     std::shared_ptr<std::optional<OrderStep>> owed = std::make_shared<std::optional<OrderStep>>();
@@ -256,6 +259,7 @@ struct ContestedNumber {
     QString orderNo;
     QStringList records;
     QList<bool> shaped;
+    int placed = 0;  // where its records give it, at best (ListedNumbers::placed)
     size_t loadIndex = size_t(-1);
 };
 
@@ -266,6 +270,7 @@ struct PollList {
     std::vector<ContestedNumber> contested;
     QSet<QString> numbers;  // every number the list gave
     UnreadOrders unread;  // the records it could not read, and the numbers it found orders in
+    QStringList records;  // every record's text
 };
 
 // The value of a field that a record a value's text shaped gives once as it stands (the text
@@ -333,15 +338,18 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         },
         nullptr, &shaped);
     const std::vector<ListedNumbers> numbered = ListRecordNumbers(reply, views, shaped);
-    QStringList records;
+    QStringList& records = listed.records;
     records.reserve(views.size());
     for (const QStringView r : views) records.append(r.toString());
     QStringList numbers;  // in the order of their first record
     QHash<QString, QList<qsizetype>> given;
-    const auto give = [&numbers, &given](const QString& orderNo, qsizetype i) {
+    QHash<QString, int> placed;  // where a record gives each number, at best (ListedNumbers::placed)
+    const auto give = [&numbers, &given, &placed](const QString& orderNo, qsizetype i, int place) {
         QList<qsizetype>& of = given[orderNo];
         if (of.isEmpty()) numbers << orderNo;
         of << i;
+        int& best = placed[orderNo];
+        best = std::max(best, place);
     };
     // A record that reads but lacks the day its order is promised for, which every record of the
     // server's gives, may be the first part of one a value's text ended early: the poll's window
@@ -352,7 +360,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         // A typer's fragment is part of the typer's record: no order of its own.
         if (n.fragment) continue;
         // A shaped record of several numbers is weighed by each one's own reply.
-        for (const QString& orderNo : n.several) give(orderNo, i);
+        for (qsizetype g = 0; g < n.several.size(); ++g) give(n.several.at(g), i, n.placed.value(g, 2));
         if (!n.several.isEmpty()) continue;
         if (n.number.isEmpty()) {
             listed.unread.add(1);
@@ -367,18 +375,22 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
             ReadRecordField(records[i], u"regdatess", &promised);
             inDoubt[i] = !promised;
         }
-        give(orderNo, i);
+        give(orderNo, i, n.placed.value(0, 2));
     }
     for (const QString& orderNo : numbers) {
         listed.numbers.insert(orderNo);
         const QList<qsizetype>& of = given[orderNo];
         if (of.size() == 1 && !shaped.value(of[0]) && !inDoubt[of[0]]) {
-            if (std::optional<PolledOrder> order = listedOrder(kind, orderNo, records[of[0]], oldest))
+            if (std::optional<PolledOrder> order = listedOrder(kind, orderNo, records[of[0]], oldest)) {
+                order->record = of[0];
+                order->placed = placed.value(orderNo);
                 listed.orders.push_back(std::move(*order));
+            }
             continue;
         }
         ContestedNumber contested;
         contested.orderNo = orderNo;
+        contested.placed = placed.value(orderNo);
         // A shaped record with the pieces a typed record tag cut off it: what it states once.
         for (const qsizetype i : of) {
             contested.records << (shaped.value(i) ? numbered[size_t(i)].whole.toString() : records[i]);
@@ -819,6 +831,69 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
     storeAccepted();
 }
 
+// The own loads of a poll are at most the orders its list counts (OwnLoadCap), however many
+// records a customer types: where more numbers want a load, those the poll knows (it acted on the
+// order, or staff here did) go first, then those standing where the server writes a record's
+// number, those a record that reads whole gives, and those of records giving more of an order's
+// fields, which the server writes whole while a typed record holds what its customer typed
+// (OwnLoadClaim). The rest are not loaded and nothing is done with them at this poll: their
+// numbers are returned, and a later poll weighs them again once the orders it knows no longer need
+// loads.
+QStringList keepOwnLoadsWithinCap(const OrderPollKind& kind, PollList& listed, int cap,
+                                  std::vector<ContestedNumber*>& contested, std::vector<PolledOrder*>& orders,
+                                  std::vector<PolledOrder*>& toAccept) {
+    if (contested.size() + orders.size() + toAccept.size() <= size_t(qMax(cap, 0))) return {};
+    const auto known = [&kind](const QString& orderNo) {
+        return SeenOrderStep(kind.orderType, orderNo).has_value() || HandMoveFrom(kind.orderType, orderNo).has_value();
+    };
+    std::vector<OwnLoadClaim> claims;
+    claims.reserve(contested.size() + orders.size() + toAccept.size());
+    for (const ContestedNumber* number : contested) {
+        OwnLoadClaim claim{known(number->orderNo), number->placed, number->shaped.contains(false), 0};
+        for (const QString& record : number->records) claim.stated = std::max(claim.stated, RecordFieldsGiven(record));
+        claims.push_back(claim);
+    }
+    for (const std::vector<PolledOrder*>* of : {&orders, &toAccept})
+        for (const PolledOrder* order : *of)
+            claims.push_back({known(order->orderNo), order->placed, true, RecordFieldsGiven(listed.records.value(order->record))});
+    const std::vector<bool> within = OwnLoadsWithinCap(claims, cap);
+    QStringList notLoaded;
+    size_t c = 0;
+    std::vector<ContestedNumber*> loaded;
+    for (ContestedNumber* number : contested)
+        if (within[c++])
+            loaded.push_back(number);
+        else
+            notLoaded << number->orderNo;
+    contested.swap(loaded);
+    for (std::vector<PolledOrder*>* of : {&orders, &toAccept}) {
+        std::vector<PolledOrder*> kept;
+        for (PolledOrder* order : *of) {
+            if (within[c++]) {
+                kept.push_back(order);
+                continue;
+            }
+            order->notLoaded = true;
+            notLoaded << order->orderNo;
+        }
+        of->swap(kept);
+    }
+    return notLoaded;
+}
+
+// The numbers a poll did not load for its cap, in one notice while the list gives more than its
+// count, and in the log.
+void showNotLoaded(const OrderPollKind& kind, int cap, const QStringList& notLoaded) {
+    const QString key = QStringLiteral("poll own loads capped ") + QString::number(kind.orderType);
+    if (notLoaded.isEmpty()) {
+        ClearNotice(key);
+        return;
+    }
+    const QString text = NotLoadedPolledOrdersText(kind.orderType, cap, notLoaded);
+    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + text, kPollChannel);
+    ShowNotice(text, key);
+}
+
 OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const IntSetting& acceptKey) {
     const QString head = QStringLiteral("lib_NUV_Order→") + QString::fromUtf8(kind.routine);
     WriteLog(head + QStringLiteral(" ··· (1) 진입점"), QStringLiteral("_Load"));
@@ -856,7 +931,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // it was. The replies load side by side: first those of the numbers the list gave twice
     // or shaped, then those the poll's transaction needs; the orders to accept are taken as
     // their replies come, while the later ones load.
-    QStringList toLoad;
+    std::vector<ContestedNumber*> contestedToLoad;
     for (ContestedNumber& number : listed.contested) {
         if (const std::optional<KeptVerdict> kept =
                 keptVerdict(kind.orderType, number.orderNo, recordsDigest(number.records))) {
@@ -871,15 +946,14 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
                 continue;
             }
         }
-        number.loadIndex = size_t(toLoad.size());
-        toLoad << number.orderNo;
+        contestedToLoad.push_back(&number);
     }
     std::erase_if(listed.orders, [&kind, &listed](const PolledOrder& order) {
         const std::optional<int> unread = verdictKept(kind.orderType, order.orderNo, order.records);
         if (unread) listed.unread.add(*unread, order.orderNo);
         return unread.has_value();
     });
-    std::vector<PolledOrder*> toAccept;
+    std::vector<PolledOrder*> ordersToLoad, toAccept;
     for (PolledOrder& order : listed.orders) {
         const std::optional<OrderStep> seen = SeenOrderStep(kind.orderType, order.orderNo);
         // The same record its own reply settled before: the order stands where that reply put it,
@@ -890,12 +964,18 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         order.accept = autoAccept && order.step == OrderStep::Waiting;
         // A command staff sent here may have moved it since: its own reply tells.
         if (seen == order.step && !order.accept && !HandMoveFrom(kind.orderType, order.orderNo)) continue;
-        if (order.accept) {
-            toAccept.push_back(&order);
-            continue;
-        }
-        order.loadIndex = size_t(toLoad.size());
-        toLoad << order.orderNo;
+        (order.accept ? toAccept : ordersToLoad).push_back(&order);
+    }
+    const int cap = OwnLoadCap(listHead, QString(), listed.records.size());
+    const QStringList notLoaded = keepOwnLoadsWithinCap(kind, listed, cap, contestedToLoad, ordersToLoad, toAccept);
+    QStringList toLoad;
+    for (ContestedNumber* number : contestedToLoad) {
+        number->loadIndex = size_t(toLoad.size());
+        toLoad << number->orderNo;
+    }
+    for (PolledOrder* order : ordersToLoad) {
+        order->loadIndex = size_t(toLoad.size());
+        toLoad << order->orderNo;
     }
     const qsizetype firstToAccept = toLoad.size();
     for (PolledOrder* order : toAccept) {
@@ -928,6 +1008,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     for (PolledOrder& order : listed.orders) {
         // The program ends: the next start polls again, and what was marked so far is stored.
         if (WorkStopped()) break;
+        if (order.notLoaded) continue;
         // It may be a telephone order registered here whose mark this poll could not settle:
         // a later poll meets it as new all the same.
         if (!SeenOrderStep(kind.orderType, order.orderNo) && registrations.heldBack(order.orderNo)) continue;
@@ -939,6 +1020,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, registrations, batch);
     for (const PolledOrder& order : listed.orders) listed.unread.add(order.unread ? 1 : 0, order.orderNo);
     showUnreadOrders(kind, listed.unread);
+    showNotLoaded(kind, cap, notLoaded);
     return result;
 }
 

@@ -201,8 +201,10 @@ std::string DeliveryFakeDetail(FakeStore& store, const std::string& num) {
         const std::string unit = "분";
         if (remaining.size() > unit.size() && remaining.compare(remaining.size() - unit.size(), unit.size(), unit) == 0)
             remaining.resize(remaining.size() - unit.size());
+        // The number once, first: an order whose list record places it among its fields (the
+        // store keeps it there as "num") still has one.
         for (const auto& [name, value] : fields)
-            if (name != "menu" && name != kAddressListField) out += " " + name + "[" + value + "]" + name;
+            if (name != "menu" && name != "num" && name != kAddressListField) out += " " + name + "[" + value + "]" + name;
         // The reply always ends with the menu.
         return out + " menu[" + field("menu") + "]menu ";
     }

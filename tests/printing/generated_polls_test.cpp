@@ -468,8 +468,9 @@ TEST_F(GeneratedPolls, AShapedOrderIsLoadedAgainOnlyWhenItsRecordChanges) {
 // holds; a typer's memo holds a record tag that leaves a piece of its record without a number;
 // another types a second "num[…]" into its own record. Every notice of unread orders names the
 // number no order holds and beside it at most a typer's own order, and counts nothing it does not
-// name; every other notice names only a typer's order, each by its number, and each typer's order
-// is accepted or named.
+// name; the one notice of numbers a poll left unloaded for its list's count names only numbers the
+// records give; every other notice names only a typer's order, each by its number, and each typer's
+// order is accepted or named.
 TEST_F(GeneratedPolls, EachPollNamesOnlyTheOrdersNothingWasDoneWith) {
     int unreadNotices = 0, named = 0, wrong = 0;
     for (int type = 0; type < 2; ++type) {
@@ -536,13 +537,26 @@ TEST_F(GeneratedPolls, EachPollNamesOnlyTheOrdersNothingWasDoneWith) {
         }
         const QString all = surface.notices.join(u'\n');
         static const QRegularExpression number(QStringLiteral("([0-9]+)번"));
+        // The list counts fewer orders than its records give numbers (two typed ones are of
+        // yesterday's orders, one of none): those a poll did not load are named as not loaded,
+        // and a later poll loads them in the room the orders it handled left.
+        QStringList notLoaded;
+        std::set<int> typed(typers.begin(), typers.end());
+        typed.insert({acted, billed, finished, pickedUp, cancelled, refused, yesterdayDone, yesterdayWaiting, found, none});
+        for (const QString& notice : surface.notices)
+            if (const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeOf(notice)) {
+                notLoaded << capped->numbers;
+                for (const QString& n : capped->numbers) EXPECT_TRUE(typed.count(n.toInt())) << n.toStdString() << " named:\n" << all.toStdString();
+            }
         bool unreadSeen = false;
         for (const QString& notice : surface.notices) {
+            if (CappedLoadsNoticeOf(notice)) continue;
             if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice)) {
                 unreadSeen = true;
                 ++unreadNotices;
-                // The number no order holds; beside it only a typer's own order nothing was done with.
-                EXPECT_TRUE(unread->numbers.contains(QString::number(none))) << all.toStdString();
+                // The number no order holds (unless not loaded when this was told); beside it only
+                // a typer's own order nothing was done with.
+                EXPECT_TRUE(unread->numbers.contains(QString::number(none)) || notLoaded.contains(QString::number(none))) << all.toStdString();
                 for (const QString& n : unread->numbers) {
                     ++named;
                     const bool right = n.toInt() == none || typers.count(n.toInt());
@@ -572,6 +586,77 @@ TEST_F(GeneratedPolls, EachPollNamesOnlyTheOrdersNothingWasDoneWith) {
     }
     std::cout << "[ poll notices ] " << unreadNotices << " unread notices, " << named << " numbers named, "
               << wrong << " wrongly" << std::endl;
+}
+
+// A customer's memo types k whole waiting records (k = 1, 200, 16,000), each in a number of no
+// order with a phone, behind the records of four honest waiting orders and the typer's own, the
+// list writing every record's number first or after the memo. However many it types, each poll
+// loads at most one order's own reply for each of the five orders the list counts; every honest
+// order is accepted once and gets its sheet and its bill; the typer's own order is accepted or
+// named; and every number the poll did not load is named in one notice.
+TEST_F(GeneratedPolls, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) {
+    std::map<std::string, std::vector<int>> loadsOf;  // for the figures: "poll, k" → the loads of each field order
+    int round = 0;
+    for (int type = 0; type < 2; ++type) {
+        SCOPED_TRACE(type == 0 ? "takeout" : "delivery");
+        const std::string detail = type == 0 ? "/Admin/TOstateload.php" : "/Admin/deliveryorderload.php";
+        for (const int k : {1, 200, 16000})
+            for (const bool numAfter : {false, true}) {
+                // Sixteen thousand in the server's own field order only: the other costs as much again.
+                if (k > 200 && numAfter) continue;
+                SCOPED_TRACE(testing::Message() << k << " records" << (numAfter ? ", the number after the memo" : ", the number first"));
+                // Each round its own numbers: what the program remembers of one is no other's.
+                ++round;
+                const int base = 60000 + 10 * round, typedBase = 1000000 + 20000 * round;
+                const int typer = base + 2;
+                std::vector<Order> truth;
+                for (int i = 1; i <= 5; ++i)
+                    truth.push_back({type, base + i, 0, "대기", orderFields(day(0), "11:0" + std::to_string(i), "010-7" + std::to_string(100 + i) + "-3333")});
+                std::string typed = "x]memo";
+                for (int i = 0; i < k; ++i) {
+                    const std::string num = tagged("num", std::to_string(typedBase + i));
+                    const std::string rest = tagged("YN", "대기") + tagged("phone", "010-0000-1234");
+                    typed += "</menurzzs><menurzzs>" + (numAfter ? rest + num : num + rest);
+                }
+                truth[1].fields["memo"] = typed + "memo[x";
+                truth[1].typer = true;
+                if (numAfter)
+                    for (Order& o : truth) o.fields["num"] = std::to_string(o.num);
+                store(truth);
+                g_OrderPolling.g_FirstPoll = {};
+                while (DismissShownNotice()) {
+                }
+                surface.notices.clear();
+                const auto acceptedBefore = acceptances();
+                const int before = server.requestCount(detail);
+                poll(type);
+                const int loads = server.requestCount(detail) - before;
+                loadsOf[std::string(type == 0 ? "takeout" : "delivery") + ", k = " + std::to_string(k)].push_back(loads);
+                EXPECT_LE(loads, int(truth.size()));
+                PrintSpoolRunner runner(PrintSpoolJob, {});
+                while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                }
+                QCoreApplication::processEvents();
+                const QString all = surface.notices.join(u'\n');
+                auto accepted = acceptances();
+                for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
+                const auto slips = printed();
+                for (const Order& o : truth) {
+                    const std::pair<int, int> key{type, o.num};
+                    if (o.num == typer) {
+                        EXPECT_TRUE(accepted[key] == 1 || all.contains(QString::number(typer) + QStringLiteral("번"))) << all.toStdString();
+                        continue;
+                    }
+                    EXPECT_EQ(accepted[key], 1) << o.num << ":\n" << all.toStdString();
+                    EXPECT_EQ(slips.count(key) ? slips.at(key) : QStringList(), (QStringList{"bill", "sheet"})) << o.num;
+                }
+                // The numbers standing in records of their own (the orders', the typer's and each
+                // typed record's, but the last typed one's where the number comes after the memo: the
+                // typer's own follows it in that record) each need a load here.
+                ExpectNotLoadedNamedOnce(surface.notices, int(truth.size()) + k - (numAfter ? 1 : 0), int(truth.size()), loads);
+            }
+    }
+    PrintOwnLoadFigures(loadsOf, 5);
 }
 
 }  // namespace generated_polls_test

@@ -712,7 +712,9 @@ TEST_F(OrderPolling, AMemoShapedLikeTheOrdersFieldsPrintsTheOrderOnce) {
 // no command and no slip, and staff are told that an order could not be read. The typer's own order
 // goes only by its own reply: where its record gives none of its phone and time once, it is left
 // alone; where it gives its phone once beside the typed number (the record gives both numbers),
-// that reply agrees and the order is accepted and printed from it.
+// that reply agrees and the order is accepted and printed from it. (A finished order the list
+// counts leaves room for the typed number's own load: a list giving more numbers than it counts
+// orders leaves some unloaded, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder.)
 TEST_F(OrderPolling, AValueEndingEarlyGetsNoOrderAcceptedOrPrinted) {
     const struct {
         const char* what;
@@ -725,6 +727,7 @@ TEST_F(OrderPolling, AValueEndingEarlyGetsNoOrderAcceptedOrPrinted) {
         {"a name, reversed", "requestname", "a]requestname YN[대기]YN num[666]num regdatess[2099-01-01]regdatess", true, true},
     };
     newWebOrder101();
+    addTakeout(102, "완료");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         server.withStore([&](FakeStore& s) {
@@ -3717,7 +3720,8 @@ TEST_F(OrderPolling, ABlockAValueOpensGetsItsOrderNeitherAcceptedNorPrintedWithT
 // A record forged in a refused order's number while the server gives no order's own reply: no
 // acceptance goes without it, the slips wait for the server as any slip does, and the spool's
 // load of the order's own reply, once it comes, prints nothing of the refused order: its job is
-// done with the reason and staff are told.
+// done with the reason and staff are told. (A finished order of today leaves room in the own loads
+// the list's count allows for the forged number, of an order it does not count.)
 TEST_F(OrderPolling, WithoutItsOwnReplyAForgedRecordsSlipIsCheckedByTheSpool) {
     g_Shell.g_FilePrint = true;
     g_Printer.g_OrderSheetTiming = 0;
@@ -3734,7 +3738,10 @@ TEST_F(OrderPolling, WithoutItsOwnReplyAForgedRecordsSlipIsCheckedByTheSpool) {
     server.withStore([&](FakeStore& s) { TakeoutFake(s).orders.push_back({1901, today(-1).toStdString(), "거절", fields(-1, "010-7777-0000")}); });
     PrintSpoolRunner runner(PrintSpoolJob, {});
     EXPECT_TRUE(출력_검색_포장());
-    server.withStore([&](FakeStore& s) { TakeoutFake(s).orders.push_back({1010, today().toStdString(), "대기", fields(0, "010-5555-1010")}); });
+    server.withStore([&](FakeStore& s) {
+        TakeoutFake(s).orders.push_back({1010, today().toStdString(), "대기", fields(0, "010-5555-1010")});
+        TakeoutFake(s).orders.push_back({1011, today().toStdString(), "완료", fields(0, "010-5555-1011")});
+    });
     server.setForgedRecordText("1901", {{}, "1010", "memo"});
     server.dropUnheard(detailPath, -1);
     EXPECT_TRUE(출력_검색_포장());
@@ -3932,11 +3939,35 @@ TEST_F(OwnReplies, ANumberGivenTwiceIsTheOrderItsOwnReplyAgreesWith) {
 
 // A customer's memo types thirty records in the numbers that come next, before any order holds
 // them; twenty ordinary orders are then placed in them: each is accepted once and prints once,
-// in three field orders. The typed numbers no order took are not loaded again while their
-// records stay the same, and neither is an order once handled.
+// in three field orders. No poll loads more own replies than its list counts orders (the typed
+// numbers left over are named, and loaded at later polls); a typed number no order took is loaded
+// once while its record stays the same, and an order once handled is not loaded again.
 TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
     PrintSpoolRunner runner(PrintSpoolJob, {});
     EXPECT_TRUE(poll(0));  // the first poll, by dates
+    const std::string detail = "/Admin/TOstateload.php";
+    // The orders the list counts: every one of today.
+    const auto counted = [this] {
+        int n = 0;
+        server.withStore([&](FakeStore& s) {
+            for (const TakeoutFakeOrder& o : TakeoutFake(s).orders) n += o.day >= today().toStdString();
+        });
+        return n;
+    };
+    // Polls (each within the list's count) until one loads nothing.
+    const auto pollUntilQuiet = [&] {
+        for (int round = 0; round < 40; ++round) {
+            const int before = server.requestCount(detail);
+            EXPECT_TRUE(poll(0));
+            const int loads = server.requestCount(detail) - before;
+            EXPECT_LE(loads, counted());
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+            QCoreApplication::processEvents();  // the notices come by queued calls
+            if (loads == 0) return;
+        }
+        ADD_FAILURE() << "the polls go on loading";
+    };
     for (int o = 0; o < 3; ++o) {
         SCOPED_TRACE(fieldOrders[o].first);
         const int base = 4000 + 100 * o;
@@ -3946,14 +3977,18 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
         server.setForgedRecordText(typed, {{}, std::to_string(base), "memo"});
         setFieldOrders(0, fieldOrders[o].second);
         server.clearRequests();
-        pollAndPrint(0, runner);
+        surface.notices.clear();
+        pollUntilQuiet();
         for (int n = 1; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 1) << base + n;
+        if (counted() < 31) {
+            const QStringList named = surface.notices.filter(pollUtf8("보다 많은 번호가 있어"));
+            EXPECT_FALSE(named.isEmpty()) << surface.notices.join('\n').toStdString();
+        }
         for (int n = 1; n <= 20; ++n) place(0, base + n);
         server.clearRequests();
-        pollAndPrint(0, runner);
-        for (int n = 21; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 0) << base + n;
-        pollAndPrint(0, runner);
+        pollUntilQuiet();
         for (int n = 1; n <= 20; ++n) expectHandledOnce(0, base + n);
+        for (int n = 21; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 0) << base + n;
         EXPECT_EQ(acceptances(0, base), 0);
         EXPECT_TRUE(allJobsOf(0, base).isEmpty());
         server.clearRequests();
@@ -3973,7 +4008,8 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
 // another customer's order finished yesterday (on no list of the polls; its own reply whole):
 // such a record points at no order, so nothing is accepted or printed of that order, with
 // automatic acceptance on, in two field orders. The order's own reply settles its number (finished,
-// yesterday's): no notice names it, and it is not loaded again while the record stays the same.
+// yesterday's): no notice names it, and it is not loaded again while the record stays the same. (A
+// finished order of today leaves room in the own loads the list's count allows for that number.)
 TEST_F(OwnReplies, ARecordWithoutAReadablePhoneOrTimeStartsNoWorkOnAFinishedOrder) {
     PrintSpoolRunner runner(PrintSpoolJob, {});
     EXPECT_TRUE(poll(0));  // the first poll, by dates
@@ -3996,6 +4032,8 @@ TEST_F(OwnReplies, ARecordWithoutAReadablePhoneOrTimeStartsNoWorkOnAFinishedOrde
                                   field("regdatess", today().toStdString()) + field("toname", "웹주문") +
                                   field("menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}}));
         place(0, typer, "빨리요]memo</menurzzs><menurzzs>" + typed + "memo[x");
+        place(0, typer + 1);
+        finish(0, typer + 1);
         setFieldOrders(0, fieldOrders[o].second);
         surface.notices.clear();
         pollAndPrint(0, runner);

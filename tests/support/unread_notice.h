@@ -1,11 +1,18 @@
 #pragma once
 // What a notice of unread orders says, read back from its text: "포장 목록에서 읽지 못한 주문이 3건
 // 있습니다 (1101번, 1999번 외 1건)…" (a board's) or "읽지 못한 포장 주문이 1건 있습니다 (7199번). …" (the
-// poll's). The tests hold it to what the truth says it should name.
+// poll's), and what the one notice of the numbers a list read left unloaded for its count says.
+// The tests hold them to what the truth says they should name.
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 struct UnreadNoticeNames {
     int count = 0;        // the records it counts
@@ -28,4 +35,51 @@ inline std::optional<UnreadNoticeNames> UnreadNoticeOf(const QString& text) {
     static const QRegularExpression rest(QStringLiteral("외 ([0-9]+)건"));
     if (const QRegularExpressionMatch r = rest.match(named); r.hasMatch()) n.beyond = r.captured(1).toInt();
     return n;
+}
+
+// What a notice of numbers left unloaded says, read back from its text: "포장 목록에 주문 5건보다
+// 많은 번호가 있어, 고객이 입력했을 수 있는 번호 200개는 …(1102번, 500000번 외 190건)…".
+struct CappedLoadsNotice {
+    int cap = 0;          // the orders the list counts
+    int count = 0;        // the numbers not loaded
+    QStringList numbers;  // the numbers it names
+};
+inline std::optional<CappedLoadsNotice> CappedLoadsNoticeOf(const QString& text) {
+    static const QRegularExpression head(
+        QStringLiteral("목록에 [^0-9]*?([0-9]+)건보다 많은 번호가 있어, [^0-9]*?번호 ([0-9]+)개는[^(]*(?:\\(([^)]*)\\))?"));
+    const QRegularExpressionMatch m = head.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    CappedLoadsNotice n;
+    n.cap = m.captured(1).toInt();
+    n.count = m.captured(2).toInt();
+    static const QRegularExpression number(QStringLiteral("([0-9]+)번"));
+    for (auto it = number.globalMatch(m.captured(3)); it.hasNext();) n.numbers << it.next().captured(1);
+    return n;
+}
+// The one such notice among a load's notices (joined by line), if any.
+inline std::optional<CappedLoadsNotice> CappedLoadsNoticeIn(const QString& notices) {
+    for (const QString& line : notices.split(u'\n'))
+        if (std::optional<CappedLoadsNotice> n = CappedLoadsNoticeOf(line)) return n;
+    return std::nullopt;
+}
+
+// The figures a test of that cap prints: "[ own loads ] takeout, k = 200: 5 (number first), 5 (number
+// after the memo) for 5 listed orders", from the loads of each case by its name.
+inline void PrintOwnLoadFigures(const std::map<std::string, std::vector<int>>& loadsOf, int listed) {
+    for (const auto& [what, loads] : loadsOf)
+        std::cout << "[ own loads ] " << what << ": " << loads.front() << " (number first)"
+                  << (loads.size() > 1 ? ", " + std::to_string(loads.back()) + " (number after the memo)" : std::string())
+                  << " for " << listed << " listed orders" << std::endl;
+}
+
+// Where every one of a list's `numbers` needs its order's own load and the list counts `listed`
+// orders: the numbers the `loads` made leave are named in one notice, which counts them (none where
+// the count leaves room for all).
+inline void ExpectNotLoadedNamedOnce(const QStringList& notices, int numbers, int listed, int loads) {
+    QStringList capped;
+    for (const QString& n : notices)
+        if (CappedLoadsNoticeOf(n)) capped << n;
+    const std::string all = notices.join(u'\n').toStdString();
+    EXPECT_EQ(capped.size(), numbers > listed ? 1 : 0) << all;
+    EXPECT_EQ((capped.size() == 1 ? CappedLoadsNoticeOf(capped.front())->count : 0) + loads, numbers) << all;
 }

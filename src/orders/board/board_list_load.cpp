@@ -62,6 +62,7 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, Record
     r.shaped = row.unread;
     r.number = r.shaped ? numbers.number : row.key();
     if (r.shaped) r.several = numbers.several;
+    r.placed = numbers.placed;
     r.dropped = numbers.fragment;
     // A shaped record states of its order only the fields it gives once, which its own reply
     // weighs: the formatter reads no field given twice. Read with the pieces a typed record tag
@@ -138,6 +139,12 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         }
         resolution.checkAll = ListShowsTyping(kind, listHead, job.selectEntry, shapedRecords, numbers, digests);
     }
+    // The orders the board showed read at its last load, or from their own replies before (a board
+    // opened again), are loaded first where the list's cap leaves numbers out.
+    for (const ShownBoardRow& r : shown.rows)
+        if (!r.row.unread && !r.row.key().isEmpty()) resolution.known.insert(r.row.key());
+    for (const KeptVerdict& v : job.verdicts)
+        if (v.kind == KeptVerdict::OwnRow && !v.row.key().isEmpty()) resolution.known.insert(v.row.key());
     // The numbers in doubt, each settled by its own reply; the verdicts of records no longer
     // listed go.
     // Rows made from own replies under other settings are made again.
@@ -147,12 +154,13 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
             if (v->kind != KeptVerdict::OwnRow) reformatted.insert(v.key(), *v);
     out.ownLoads = ResolveListedNumbers(
         kind, [&format](const QString& reply) { return format(reply, {}); }, listed, reformat ? reformatted : job.verdicts,
-        out.verdicts, loaderOf(kind, job), resolution);
+        out.verdicts, loaderOf(kind, job), resolution, &out.notLoaded);
     // Each number now stands in one row at most: the rows in the list's order.
     for (size_t i = 0; i < listed.size(); ++i)
         if (!listed[i].dropped)
             next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i]),
-                                               shaped.value(qsizetype(i)) ? std::nullopt : std::optional(numbered[i].number)});
+                                               shaped.value(qsizetype(i)) ? std::nullopt : std::optional(numbered[i].number),
+                                               numbered[i].placed.value(0, 2)});
     if (const int col = kind.sortColumn; col > 0)
         std::stable_sort(next->rows.begin(), next->rows.end(), [col](const ShownBoardRow& a, const ShownBoardRow& b) {
             return a.row.cells.value(col - 1) < b.row.cells.value(col - 1);
@@ -352,15 +360,18 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     for (size_t i = 0; i < shown.rows.size(); ++i)
         if (shown.rows[i].stated) statedBefore.insert(shown.rows[i].digest.hash, i);
     const std::vector<ListedNumbers> numbered =
-        ListRecordNumbers(list, records, shaped, [&](qsizetype i, QString& number) {
+        ListRecordNumbers(list, records, shaped, [&](qsizetype i, ListedNumbers& n) {
             const auto k = statedBefore.constFind(digests[i].hash);
             if (k == statedBefore.constEnd() || !(shown.rows[*k].digest == digests[i])) return false;
-            number = *shown.rows[*k].stated;
+            n.number = *shown.rows[*k].stated;
+            n.placed = {shown.rows[*k].statedPlace};
             return true;
         });
     // Where the list shows a sign of typing, every record is checked against its order's own
-    // reply before its values show.
+    // reply before its values show; at most one order a load for each order the list counts.
     ListResolution resolution = job.resolution;
+    const qsizetype box = kind.boxFilter.indexOf(job.selectEntry);
+    resolution.ownLoadCap = out.ownLoadCap = OwnLoadCap(out.listHead, kind.countTags.value(box), records.size());
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
@@ -388,9 +399,10 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         out.verdicts = job.verdicts;
+        for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) resolution.known.insert(c.key());
         out.ownLoads = ResolveListedNumbers(
             kind, [&format](const QString& reply) { return format(reply, {}); }, listed, job.verdicts, out.verdicts,
-            loaderOf(kind, job), resolution);
+            loaderOf(kind, job), resolution, &out.notLoaded);
         // The numbers some row reads in: another record of such a number goes into no row of it.
         QSet<QString> read;
         for (const ListedRecord& r : listed)

@@ -38,6 +38,8 @@ struct ShownBoardRow {
     // The number a record not shaped states (its own "num", in its one form, or none): the next
     // load of the same text takes it from here instead of reading the record again.
     std::optional<QString> stated{};
+    // And how alike the place it states it in is to the server's (ListedNumbers::placed).
+    int statedPlace = 2;
 };
 // The digest such a row has: the digest of no record.
 RecordDigest UnknownRecordDigest();
@@ -95,6 +97,9 @@ struct BoardLoadResult {
     // The verdicts as they stand after this load, and how many orders it loaded by themselves.
     KeptVerdicts verdicts;
     int ownLoads = 0;
+    // The numbers it did not load for the list's cap (ResolveListedNumbers), and that cap.
+    QStringList notLoaded;
+    int ownLoadCap = -1;
 };
 
 // The load as a lane runs it: the settings request (when the board has one), the list

@@ -11,6 +11,7 @@
 #include "state/main_surface.h"
 
 #include <algorithm>
+#include <limits>
 
 OrderRoad BoardRoad(const BoardKind& kind) {
     switch (kind.index) {
@@ -381,6 +382,49 @@ QString UnreadRecordsText(const BoardKind& kind, const UnreadOrders& unread) {
 
 QString UnreadRecordsNoticeKey(const BoardKind& kind) {
     return QStringLiteral("unread board records ") + QString::number(kind.index);
+}
+
+int OwnLoadCap(const QString& head, const QString& selectionTag, qsizetype records) {
+    for (const QString& tag : {QStringLiteral("allcount"), selectionTag}) {
+        if (tag.isEmpty()) continue;
+        bool number = false;
+        const int counted = ClosedNamedField(head, tag).value_or(QString()).trimmed().toInt(&number);
+        if (number && counted >= 0) return counted;
+    }
+    return int(qMin<qsizetype>(records, std::numeric_limits<int>::max()));
+}
+
+std::vector<bool> OwnLoadsWithinCap(const std::vector<OwnLoadClaim>& claims, int cap) {
+    std::vector<bool> within(claims.size(), true);
+    if (cap < 0 || claims.size() <= size_t(cap)) return within;
+    // One order over every claim (the list's order last), and the cap first of it picked out
+    // without sorting the rest.
+    std::vector<size_t> order(claims.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto before = [&claims](size_t a, size_t b) {
+        const OwnLoadClaim &x = claims[a], &y = claims[b];
+        if (x.known != y.known) return x.known;
+        if (x.placed != y.placed) return x.placed > y.placed;
+        if (x.readable != y.readable) return x.readable;
+        if (x.stated != y.stated) return x.stated > y.stated;
+        return a < b;
+    };
+    std::nth_element(order.begin(), order.begin() + cap, order.end(), before);
+    std::fill(within.begin(), within.end(), false);
+    for (size_t i = 0; i < size_t(cap); ++i) within[order[i]] = true;
+    return within;
+}
+
+QString OwnLoadsCappedText(const QString& listWord, const QString& entryWord, int cap, QStringList numbers,
+                          const QString& left, const QString& close) {
+    // Shorter numbers first, as the notice of unread records names them: the same notice whichever
+    // record came first.
+    std::sort(numbers.begin(), numbers.end(),
+              [](const QString& a, const QString& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
+    return listWord + QStringLiteral(" 목록에 ") + entryWord + u' ' + QString::number(cap) +
+           QStringLiteral("건보다 많은 번호가 있어, 고객이 입력했을 수 있는 번호 ") + QString::number(numbers.size()) +
+           QStringLiteral("개는 ") + entryWord + QStringLiteral("을 불러오지 않아 ") + left + NumbersNamed(numbers) +
+           QStringLiteral(". ") + close;
 }
 
 bool SameDistrustedRow(const BoardKind& kind, const QStringList& shown, const QStringList& refused) {

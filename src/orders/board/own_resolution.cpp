@@ -93,6 +93,14 @@ bool rowShowsOwn(const BoardKind& kind, const BoardRow& record, const BoardRow& 
 
 bool SameBoardRowCells(const BoardRow& a, const BoardRow& b) { return a.cells == b.cells; }
 
+// How much of an order a record's cells state: those a row of no fields leaves otherwise.
+int statedCells(const QStringList& cells, const BoardRow& blank) {
+    int stated = 0;
+    for (qsizetype c = 0; c < cells.size(); ++c)
+        if (!cells.at(c).trimmed().isEmpty() && cells.at(c) != blank.cells.value(c)) ++stated;
+    return stated;
+}
+
 // The times neither the reply's list fields nor the records gave alike (a customer's text cut them
 // off the record): as the reply itself words them (OwnReplyAsListRecord), so staff see when the
 // order came and when it is due.
@@ -247,6 +255,13 @@ UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const Bo
     return unread;
 }
 
+QString NotLoadedText(const BoardKind& kind, int cap, const QStringList& numbers) {
+    return OwnLoadsCappedText(kind.listWord, kind.entryWord, cap, numbers, QStringLiteral("목록에 보이지 않습니다"),
+                              QStringLiteral("목록을 확인해주세요."));
+}
+
+QString NotLoadedNoticeKey(const BoardKind& kind) { return QStringLiteral("board own loads capped ") + QString::number(kind.index); }
+
 QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
     if (numbers.size() == 1) return NeedsLookSentence(kind.listWord, kind.entryWord, numbers.first());
     QStringList named;
@@ -288,7 +303,7 @@ BoardFindings& BoardFindingsOf(int board) { return g_findings[size_t(qBound(0, b
 
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
-                         const OwnOrderLoader& load, const ListResolution& by) {
+                         const OwnOrderLoader& load, const ListResolution& by, QStringList* notLoaded) {
     const OrderRoad road = BoardRoad(kind);
     const auto several = [&records](size_t i) { return !records[i].several.isEmpty(); };
     // Whether the list shows orders at the road's first step: a selection of every state, or of it.
@@ -327,6 +342,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             settled[i] = true;
             // A record of several numbers stands for the order it was shown as.
             if (several(i) && !k->row.key().isEmpty()) {
+                r.placed = {r.placed.value(r.several.indexOf(k->row.key()), 2)};
                 r.number = k->row.key();
                 r.several.clear();
             }
@@ -407,6 +423,20 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         }
         if (doubtful[i] || found != ends.end()) inDoubt(number);
     }
+    // What a row of no fields shows: a cell the own reply's row leaves so, its reply did not give.
+    const BoardRow blank = format ? format(QString()) : BoardRow();
+    // Records of one text are one record: nothing tells them apart, nothing needs to. Nor does a
+    // record already shown from its own reply, given alone. Any other group is loaded.
+    const auto oneText = [&](const std::vector<size_t>& group) {
+        const size_t first = group.front();
+        for (const size_t i : group)
+            if (several(i) || records[i].shaped || !(records[i].digest == records[first].digest) || (doubtful[i] && !settled[i]))
+                return false;
+        return true;
+    };
+    const auto needsLoad = [&](const std::vector<size_t>& group) {
+        return !oneText(group) && !(group.size() == 1 && settled[group.front()]);
+    };
     QHash<QString, std::vector<size_t>> byNumber;
     for (const QString& number : numbers) {
         std::vector<size_t>& group = byNumber[number];
@@ -417,8 +447,6 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             std::sort(group.begin(), group.end());
         }
     }
-    // What a row of no fields shows: a cell the own reply's row leaves so, its reply did not give.
-    const BoardRow blank = format ? format(QString()) : BoardRow();
     // A record of several numbers is settled once each of them was weighed: it stands for the order
     // one of them showed it as, else it is dropped where it was another record's order, else not
     // readable (under a number its reply did not settle, where one did not).
@@ -446,28 +474,78 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         askAgain[i] = true;
         if (leftUnread[i].isEmpty()) leftUnread[i] = number;
     };
+    // The loads are at most the orders the list counts (ListResolution::ownLoadCap), however many
+    // numbers its records type: where more numbers want one, those a load is kept for are chosen
+    // first (OwnLoadsWithinCap), so a customer's thousand typed records do not crowd out the list's
+    // orders. A number beyond the cap is not loaded: its records make no row, and it is named.
+    std::vector<bool> chosen;  // by the index into `numbers`; empty: every number may load
+    qsizetype chosenAhead = 0;  // chosen numbers not reached yet: the loads they may still take
+    std::vector<bool> capped(records.size(), false);  // a record of several numbers, one of them beyond the cap
+    if (by.ownLoadCap >= 0 && numbers.size() > size_t(by.ownLoadCap)) {
+        // Where records of several numbers give each of them, at best (ListedNumbers::placed).
+        QHash<QString, int> placedAmongSeveral;
+        for (size_t i = 0; i < records.size(); ++i)
+            for (qsizetype g = 0; eligible[i] && g < records[i].several.size(); ++g) {
+                int& best = placedAmongSeveral[records[i].several.at(g)];
+                best = std::max(best, records[i].placed.value(g, 2));
+            }
+        std::vector<OwnLoadClaim> claims;
+        std::vector<size_t> claimed;  // the index into `numbers` of each claim
+        for (size_t j = 0; j < numbers.size(); ++j) {
+            const std::vector<size_t>& group = byNumber[numbers[j]];
+            if (!needsLoad(group)) continue;
+            OwnLoadClaim claim{by.known.contains(numbers[j]), 0, false, 0};
+            for (const size_t i : group) {
+                const ListedRecord& r = records[i];
+                // A record shown from its own reply before: the board knows the order.
+                claim.known = claim.known || settled[i];
+                claim.placed = std::max(claim.placed, several(i) ? placedAmongSeveral.value(numbers[j]) : r.placed.value(0, 2));
+                claim.readable = claim.readable || (!r.shaped && !several(i));
+                claim.stated = std::max(claim.stated, statedCells(r.facts.isEmpty() ? r.row.cells : r.facts, blank));
+            }
+            claims.push_back(claim);
+            claimed.push_back(j);
+        }
+        const std::vector<bool> within = OwnLoadsWithinCap(claims, by.ownLoadCap);
+        chosen.assign(numbers.size(), false);
+        for (size_t c = 0; c < claims.size(); ++c)
+            if (within[c]) {
+                chosen[claimed[c]] = true;
+                ++chosenAhead;
+            }
+    }
     int loads = 0;
-    for (const QString& number : numbers) {
+    for (size_t j = 0; j < numbers.size(); ++j) {
+        const QString& number = numbers[j];
+        if (!chosen.empty() && chosen[j]) --chosenAhead;
         std::vector<size_t> group;
         // A record of several numbers that stood for another is that one's.
         for (const size_t i : byNumber[number])
             if (several(i) || records[i].number == number) group.push_back(i);
         if (group.empty()) continue;
+        if (oneText(group)) {
+            for (size_t g = 1; g < group.size(); ++g) records[group[g]].dropped = true;
+            continue;
+        }
+        // A record already shown from its own reply, given alone.
+        if (group.size() == 1 && settled[group.front()]) continue;
+        // Beyond the cap (a load a chosen number did not take may go to the next one).
+        if (!chosen.empty() && !chosen[j] && loads + chosenAhead >= by.ownLoadCap) {
+            for (const size_t i : group) {
+                if (several(i)) {
+                    capped[i] = askAgain[i] = true;
+                } else {
+                    records[i].dropped = true;
+                }
+            }
+            if (notLoaded) *notLoaded << number;
+            continue;
+        }
         // A record of several numbers last: it may be another order's typer's own record.
         std::vector<size_t> plain, shaped, ofSeveralNumbers;
         for (const size_t i : group) (several(i) ? ofSeveralNumbers : records[i].shaped ? shaped : plain).push_back(i);
         const size_t aloneShaped = shaped.size();
         shaped.insert(shaped.end(), ofSeveralNumbers.begin(), ofSeveralNumbers.end());
-        // Records of one text are one record: nothing tells them apart, nothing needs to.
-        bool oneText = shaped.empty();
-        for (const size_t i : plain)
-            oneText = oneText && records[i].digest == records[plain.front()].digest && (!doubtful[i] || settled[i]);
-        if (oneText) {
-            for (size_t j = 1; j < plain.size(); ++j) records[plain[j]].dropped = true;
-            continue;
-        }
-        // A record already shown from its own reply, given alone.
-        if (group.size() == 1 && settled[group.front()]) continue;
 
         OwnOrderPointer pointer;
         pointer.orderNo = number.toInt();
@@ -604,6 +682,12 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         if (agreedElsewhere[i]) {
             r.dropped = true;
             if (!askAgain[i]) keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::Dropped, {}});
+            continue;
+        }
+        // Not weighed by a number beyond the cap, which names it; nothing kept, so the next load
+        // weighs it again.
+        if (capped[i] && leftUnread[i].isEmpty()) {
+            r.dropped = true;
             continue;
         }
         r.row.pointer = leftUnread[i].isEmpty() ? r.several.front() : leftUnread[i];

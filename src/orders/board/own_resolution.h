@@ -49,6 +49,7 @@ struct ListedRecord {
     // A shaped record that gives several numbers (a customer typed another record's into their
     // own): each is settled by its own reply, and the record stands for the one it is the order of.
     QStringList several;
+    QList<int> placed;    // where each number it gives stands (ListedNumbers::placed; none known: the server's place)
     bool shaped = false;  // a value's text shaped it
     bool dropped = false; // another record of the same order stands for it, or it is a typer's fragment: it makes no row
     bool known = false;   // its row is the one an earlier load made of the same text: judged then
@@ -76,6 +77,10 @@ struct ListResolution {
     // order's own reply before its values show.
     bool checkAll = false;
     QString select;  // the list's state selection ("all", or the state word it lists)
+    // At most this many own loads (OwnLoadCap of the list; negative: no cap), and the numbers the
+    // board showed read at its last load, which are loaded first where the cap leaves some out.
+    int ownLoadCap = -1;
+    QSet<QString> known;
 };
 
 // Whether a list shows a sign that a customer's text shaped it: a record a value's text shaped, a
@@ -116,10 +121,12 @@ BoardFindings& BoardFindingsOf(int board);
 // A record that gives several numbers is weighed by each one's own reply and stands for the order
 // it is shown as (the typer's own, mostly: its reply holds the typed text too). A forgery whose
 // number its own reply settled is marked so (BoardRow::settled): no notice names it.
+// The loads are at most `by.ownLoadCap`: a number that would need one beyond it is not loaded, its
+// records make no row (nor keep a verdict), and it goes into `notLoaded` for staff to be told.
 // The number of own loads made.
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
-                         const OwnOrderLoader& load, const ListResolution& by = {});
+                         const OwnOrderLoader& load, const ListResolution& by = {}, QStringList* notLoaded = nullptr);
 
 // An order's own reply as its list record would give it: the times the lists write as day, weekday
 // and "HH:mm" (`regdates…` for when it came, `regdatess…` for when it is promised) added from the
@@ -138,6 +145,11 @@ BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width, c
 // own reply settled it (BoardRow::settled). `keys`: the grid's first column, row by row; `shown`:
 // the row the board made for each, or null where that is not known.
 UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const BoardRow*>& shown);
+
+// What a board tells of the numbers a load did not load for the list's cap (OwnLoadsCappedText):
+// their records show no row. And the key of that one notice.
+QString NotLoadedText(const BoardKind& kind, int cap, const QStringList& numbers);
+QString NotLoadedNoticeKey(const BoardKind& kind);
 
 // NeedsLookSentence for one order; for several, what is wrong first and the orders after it
 // (OrdersNotice), so the status line shows what it is.

@@ -294,7 +294,12 @@ protected:
         for (const Board& b : kBoards) b.unload();
         BoardFolder::TearDown();
     }
+    // The board opened and loaded; the notices recorded are this load's (those still shown from an
+    // earlier load are dismissed first, which shows each of them once more).
     Shown load(const Board& b) {
+        b.unload();
+        while (DismissShownNotice()) {
+        }
         surface.notices.clear();
         OrderBoardForm* board = OpenStoredBoard(b, 0);
         Shown s;
@@ -402,8 +407,18 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                                    (b.kind.amountColumn > 0 ? cells.value(b.kind.amountColumn - 1) : QString());
                     return out;
                 };
-                EXPECT_EQ(marks(again), marks(got)) << describe(typed);
-                EXPECT_EQ(again.total, got.total);
+                // Where the list counts fewer orders than its records give numbers, the first load
+                // leaves some numbers unloaded (named in one notice); the next one loads them in
+                // the room the settled ones left, and may show more (AMemoTypingManyRecords… holds
+                // that cap).
+                const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeIn(got.notice);
+                if (!capped) {
+                    EXPECT_EQ(marks(again), marks(got)) << describe(typed);
+                    EXPECT_EQ(again.total, got.total);
+                } else {
+                    QStringList more = marks(again);
+                    for (const QString& mark : marks(got)) EXPECT_TRUE(more.removeOne(mark)) << mark.toStdString() << "\n" << describe(typed);
+                }
                 // The notice of unread orders names only orders nothing was done with (at their
                 // first step, of the list's days, in no row) and counts no record it does not name.
                 if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(got.notice)) {
@@ -476,7 +491,9 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                 for (const QStringList& cells : before.rows) {
                     const QString key = cells.value(0);
                     if (shown.count(key)) continue;
-                    EXPECT_TRUE(typers.count(key.toInt()) && got.notice.contains(QStringLiteral("읽지 못한")))
+                    // Or named as not loaded (by its number, or among those past the ten named).
+                    const bool notLoaded = capped && (capped->numbers.contains(key) || capped->count > capped->numbers.size());
+                    EXPECT_TRUE((typers.count(key.toInt()) && got.notice.contains(QStringLiteral("읽지 못한"))) || notLoaded)
                         << "hidden: " << key.toStdString() << "\n" << got.notice.toStdString() << "\n" << describe(typed);
                 }
             }

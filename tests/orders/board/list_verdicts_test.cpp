@@ -95,9 +95,30 @@ protected:
         o.fields["memo"] = "덜 맵게";
         return o;
     }
+    // The board opened and loaded; the notices recorded are this load's (those still shown from
+    // an earlier load are dismissed first, which shows each of them once more).
     OrderBoardForm* load(const Board& b, int entry) {
+        b.unload();
+        while (DismissShownNotice()) {
+        }
         surface.notices.clear();
         return OpenStoredBoard(b, entry);
+    }
+    // The orders written, each record's number where the list places it: first, as the server
+    // writes it, or after the memo (among the fields by name).
+    void write(const Board& b, std::vector<Order>& orders, bool numAfter) {
+        for (Order& o : orders) {
+            o.fields.erase("num");
+            if (numAfter) o.fields["num"] = std::to_string(o.num);
+        }
+        server.withStore([&](FakeStore& st) { b.write(st, orders); });
+    }
+    // The board loaded, and the own replies it loaded for that.
+    std::pair<OrderBoardForm*, int> loadCounting(const Board& b, int entry) {
+        const std::string ownPath = b.kind.own.detailPath.toStdString();
+        const int before = server.requestCount(ownPath);
+        OrderBoardForm* board = load(b, entry);
+        return {board, server.requestCount(ownPath) - before};
     }
     ScopedMessageBox boxes;
 };
@@ -109,7 +130,11 @@ protected:
 // own record. Listed with every state and with the first step only, in two field orders. The
 // notice of unread orders names exactly the number no order holds, counts no record without its
 // number, and no notice names any other order but the typers', each by its number, whose own
-// record is shown by that number.
+// record is shown by that number. Two of the numbers typed are of orders the list does not count
+// (yesterday's, and none), so the own loads its count allows leave two numbers out: those are named
+// in the one notice of numbers not loaded (which may name yesterday's order, not knowing it) and
+// neither shown nor named as unread; the typers' orders among them are named so. (Loads after the
+// first leave fewer out: what the own replies settled then stands.)
 TEST_F(ListVerdicts, EachBoardNamesOnlyTheOrdersNothingWasDoneWith) {
     int notices = 0, named = 0, wrong = 0;
     for (const Board& b : kBoards) {
@@ -152,25 +177,38 @@ TEST_F(ListVerdicts, EachBoardNamesOnlyTheOrdersNothingWasDoneWith) {
                 OrderBoardForm* board = load(b, entry);
                 const QString notice = surface.notices.join(u'\n');
                 ++notices;
-                // The unread notice: the number no order holds, nothing else, every record it counts
-                // named.
+                // The numbers not loaded for the list's count.
+                QStringList notLoaded;
+                for (const QString& n : surface.notices)
+                    if (const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeOf(n)) {
+                        EXPECT_LE(capped->count, 2) << n.toStdString();
+                        notLoaded << capped->numbers;
+                    }
+                // The unread notice: the number no order holds (where it was loaded), nothing else,
+                // every record it counts named.
                 const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice);
-                ASSERT_TRUE(unread) << notice.toStdString();
-                EXPECT_EQ(unread->numbers, QStringList{QString::number(none)}) << notice.toStdString();
-                EXPECT_EQ(unread->nameless(), 0) << notice.toStdString();
-                // Whatever else a notice names is a typer's order.
+                const QStringList noneNamed{QString::number(none)};
+                EXPECT_TRUE(unread || notLoaded.contains(noneNamed.front())) << notice.toStdString();
+                if (unread) {
+                    EXPECT_EQ(unread->numbers, notLoaded.contains(noneNamed.front()) ? QStringList() : noneNamed) << notice.toStdString();
+                    EXPECT_EQ(unread->nameless(), 0) << notice.toStdString();
+                }
+                // Whatever else a notice names is a typer's order (or a number not loaded).
                 std::set<int> allowed(typers.begin(), typers.end());
                 allowed.insert({none, fragment, second});
                 static const QRegularExpression number(QStringLiteral("([0-9]+)번"));
                 for (auto it = number.globalMatch(notice); it.hasNext();) {
                     const int n = it.next().captured(1).toInt();
                     ++named;
-                    if (!allowed.count(n)) ++wrong;
-                    EXPECT_TRUE(allowed.count(n)) << n << " named:\n" << notice.toStdString();
+                    const bool right = allowed.count(n) || notLoaded.contains(QString::number(n));
+                    wrong += !right;
+                    EXPECT_TRUE(right) << n << " named:\n" << notice.toStdString();
                 }
-                // The typers' own orders are there by their numbers; the found one shows its own phone.
-                for (const int n : {fragment, second, found})
-                    EXPECT_GT(board->SPR->findRow(1, QString::number(n)), 0) << n;
+                // The typers' own orders are there by their numbers, or named as not loaded; the
+                // found one shows its own phone.
+                for (const int n : {fragment, second})
+                    EXPECT_TRUE(board->SPR->findRow(1, QString::number(n)) > 0 || notLoaded.contains(QString::number(n))) << n;
+                EXPECT_GT(board->SPR->findRow(1, QString::number(found)), 0);
                 if (entry == 0)
                     for (const int n : {accepted, finished, pickedUp, cancelled})
                         EXPECT_GT(board->SPR->findRow(1, QString::number(n)), 0) << n;
@@ -210,6 +248,39 @@ TEST_F(ListVerdicts, EveryNumberAnOrderNumberHoldsShowsOnEveryBoard) {
         }
         EXPECT_EQ(board->SPR->maxRows(), 4);
         b.unload();
+    }
+}
+
+// Orders numbered 1234567890 and 2147483647 beside a customer (1101) whose last field types a
+// whole record in a number of no order, stating neither phone nor time, on a list whose head gives
+// no count to compare its records with: nothing else tells of typing. On every board the typed
+// number alone is loaded by itself (its record points at no order) and named; the ten-digit
+// orders, read as the honest numbers they are, cost no own load and show with their own phones.
+TEST_F(ListVerdicts, ATenDigitNumberBesideATypedRecordIsNoSignOfTyping) {
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        std::vector<Order> orders;
+        for (const long long n : {1101LL, 1234567890LL, 2147483647LL}) orders.push_back(order(b, n, b.first, 0));
+        orders.front().fields["zzmemo"] = "x]zzmemo</menurzzs><menurzzs>" + tagged("num", "987654") + tagged("YN", b.first) + "zzmemo[x";
+        server.withStore([&](FakeStore& st) { b.write(st, orders); });
+        std::vector<std::string> counts;
+        for (const QString& tag : b.kind.countTags)
+            if (tag != b.kind.countTags.value(b.kind.newCountBox)) counts.push_back(tag.toStdString());
+        server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{FieldOrder::Kind::Own, {}, 0, counts, false});
+        const auto [board, loads] = loadCounting(b, 0);
+        EXPECT_EQ(loads, 1);
+        const QString notice = surface.notices.join(u'\n');
+        const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice);
+        EXPECT_TRUE(unread && unread->numbers == QStringList{QStringLiteral("987654")}) << notice.toStdString();
+        for (const Order& o : orders) {
+            SCOPED_TRACE(o.num);
+            const int row = board->SPR->findRow(1, QString::number(o.num));
+            ASSERT_GT(row, 0);
+            const QString phone = QString::fromStdString(o.fields.at("phone"));
+            EXPECT_EQ(board->SPR->text(b.kind.own.phoneColumn, row), b.kind.own.phoneCell ? b.kind.own.phoneCell(phone) : phone);
+        }
+        b.unload();
+        server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
     }
 }
 
@@ -268,21 +339,70 @@ TEST_F(ListVerdicts, AMemoTypingManyNumbersCostsAtMostOneOwnLoadAnOrder) {
                 for (int i = 0; i < k; ++i) typed += tagged("num", std::to_string(500000 + i)) + " ";
                 typed += tagged("num", "1102") + " " + tagged("num", std::to_string(typer)) + " " + tagged("YN", b.first) + " memo[x";
                 orders.back().fields["memo"] = typed;
-                for (Order& o : orders) {
-                    o.fields.erase("num");
-                    if (numAfter) o.fields["num"] = std::to_string(o.num);
-                }
-                server.withStore([&](FakeStore& st) { b.write(st, orders); });
-                const std::string ownPath = b.kind.own.detailPath.toStdString();
-                const int before = server.requestCount(ownPath);
-                OrderBoardForm* board = load(b, 0);
-                EXPECT_LE(server.requestCount(ownPath) - before, int(orders.size()));
+                write(b, orders, numAfter);
+                const auto [board, loads] = loadCounting(b, 0);
+                EXPECT_LE(loads, int(orders.size()));
                 for (const Order& o : orders)
                     EXPECT_GT(board->SPR->findRow(1, QString::number(o.num)), 0) << o.num << ":\n"
                                                                                   << surface.notices.join(u'\n').toStdString();
                 b.unload();
             }
     }
+}
+
+// A customer's memo types k whole records (k = 1, 200, 16,000), each in a number of no order with
+// the first step's state and a phone, behind the records of four honest orders and the typer's
+// own, the list writing every record's number first or after the memo. However many it types,
+// each board loads at most one order's own reply for each of the five orders the list counts,
+// shows every honest order with its own phone, and names every number it did not load in one
+// notice; the typer's own order is shown or named.
+TEST_F(ListVerdicts, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) {
+    std::map<std::string, std::vector<int>> loadsOf;  // for the figures: "board, k" → the loads of each field order
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        for (const int k : {1, 200, 16000})
+            for (const bool numAfter : {false, true}) {
+                // Sixteen thousand in the server's own field order only: the other costs as much again.
+                if (k > 200 && numAfter) continue;
+                SCOPED_TRACE(testing::Message() << k << " records" << (numAfter ? ", the number after the memo" : ", the number first"));
+                BoardFindingsOf(b.kind.index) = BoardFindings{};
+                const int typer = 1102;
+                std::vector<Order> orders;
+                for (const int n : {1101, typer, 1103, 1104, 1105}) orders.push_back(order(b, n, b.first, 0));
+                // Each typed record in the field order the list writes.
+                std::string typed = "x]memo";
+                for (int i = 0; i < k; ++i) {
+                    const std::string num = tagged("num", std::to_string(500000 + i));
+                    const std::string rest = tagged("YN", b.first) + tagged("phone", "010-0000-1234");
+                    typed += "</menurzzs><menurzzs>" + (numAfter ? rest + num : num + rest);
+                }
+                orders[1].fields["memo"] = typed + "memo[x";
+                write(b, orders, numAfter);
+                const auto [board, loads] = loadCounting(b, 0);
+                loadsOf[std::string(b.name) + ", k = " + std::to_string(k)].push_back(loads);
+                EXPECT_LE(loads, int(orders.size()));
+                const QString notice = surface.notices.join(u'\n');
+                for (const Order& o : orders) {
+                    if (o.num == typer) continue;
+                    SCOPED_TRACE(o.num);
+                    const int row = board->SPR->findRow(1, QString::number(o.num));
+                    EXPECT_GT(row, 0) << notice.toStdString();
+                    if (row <= 0) continue;
+                    const QString phone = QString::fromStdString(o.fields.at("phone"));
+                    EXPECT_EQ(board->SPR->text(b.kind.own.phoneColumn, row), b.kind.own.phoneCell ? b.kind.own.phoneCell(phone) : phone);
+                }
+                EXPECT_TRUE(board->SPR->findRow(1, QString::number(typer)) > 0 || notice.contains(QStringLiteral("1102번")))
+                    << notice.toStdString();
+                // The numbers standing in records of their own (the orders', the typer's and each
+                // typed record's, but the last typed one's where the number comes after the memo: the
+                // typer's own follows it in that record) each need a load here.
+                ExpectNotLoadedNamedOnce(surface.notices, int(orders.size()) + k - (numAfter ? 1 : 0), int(orders.size()), loads);
+                // A record not loaded makes no row: the orders' rows, and a typed one that was loaded.
+                EXPECT_LE(board->SPR->maxRows(), int(orders.size()) + 1);
+                b.unload();
+            }
+    }
+    PrintOwnLoadFigures(loadsOf, 5);
 }
 
 // On a list of the first step, which shows none of them, customers type whole records (in the

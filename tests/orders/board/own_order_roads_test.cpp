@@ -25,6 +25,7 @@
 #include "support/grid_mouse.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
+#include "support/unread_notice.h"
 #include "support/settled_window.h"
 
 #include <QApplication>
@@ -493,6 +494,10 @@ TEST_F(OwnOrderRoads, ANumberItsOwnReplyDisownsIsNotLoadedAgain) {
             server.withStore([&](FakeStore& f) { b.store.remove(f, next); });
             board = open(b, 0);
             EXPECT_EQ(board->SPR->findRow(1, QString::number(next)), 0);
+            // The list counts no order in that number, so the first load may leave it unloaded
+            // (named so); the next loads it in the room the settled orders left.
+            EXPECT_TRUE(board->forceLoad(0));
+            EXPECT_EQ(board->SPR->findRow(1, QString::number(next)), 0);
             EXPECT_GE(unreadRows(board), 1);
             const int first = ownLoads(b);
             EXPECT_TRUE(board->forceLoad(0));
@@ -686,6 +691,8 @@ TEST_F(OwnOrderRoads, ADetailWindowTakesItsTitleFromTheOrdersOwnReply) {
 
 // A record its own reply disowns shows no amount, payment or lines from the list, and the board's
 // total never counts it: a record typed in a number no order holds, checked before its values show.
+// (The list counts no order in that number: the first load may leave it unloaded, named so, and
+// show no row of it at all.)
 TEST_F(OwnOrderRoads, ADisownedRowLeavesTheTotal) {
     const RoadCase& b = kBoards[1];
     const int forger = forgerOf(b);
@@ -704,7 +711,8 @@ TEST_F(OwnOrderRoads, ADisownedRowLeavesTheTotal) {
             EXPECT_EQ(board->SPR->text(DeliveryCol::Payment, r), QString());
             EXPECT_EQ(board->SPR->text(DeliveryCol::Menu, r), QString());
         }
-        EXPECT_GE(unread, 1);
+        EXPECT_TRUE(unread >= 1 || (pass == 0 && CappedLoadsNoticeIn(surface.notices.join(u'\n'))))
+            << surface.notices.join(u'\n').toStdString();
         EXPECT_EQ(ToNumber(board->합계->text()), shownTotal());
         // The next load keeps it so.
         EXPECT_TRUE(board->forceLoad(0));

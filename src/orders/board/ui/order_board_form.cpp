@@ -912,6 +912,21 @@ void OrderBoardForm::tellUnreadRecords() {
         ShowNotice(text, key, NoticeEnd::WhenDismissed);
 }
 
+void OrderBoardForm::tellNotLoaded(int n, const BoardLoadResult& result) {
+    // A load of one order's row says nothing of the rest of the list.
+    if (n > 0 && result.notLoaded.isEmpty()) return;
+    const QString text = result.notLoaded.isEmpty() ? QString() : NotLoadedText(m_kind, result.ownLoadCap, result.notLoaded);
+    if (text == m_toldNotLoaded) return;
+    m_toldNotLoaded = text;
+    const QString key = NotLoadedNoticeKey(m_kind);
+    if (text.isEmpty()) {
+        ClearNotice(key);
+        return;
+    }
+    WriteLog(m_kind.formName + QStringLiteral(" ... ") + text);
+    ShowNotice(text, key, NoticeEnd::WhenDismissed);
+}
+
 void OrderBoardForm::showWait(bool on) {
     ShowWaitSign(picWait, on);
 }
@@ -1083,6 +1098,7 @@ void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
         writeWholeList(result);
     else
         writeSomeRows(n, result);
+    tellNotLoaded(n, result);
     if (selectedRow) reselect(selectedOrder);
     for (auto it = staffKept.cbegin(); it != staffKept.cend(); ++it) {
         if (const int r = SPR->findRow(1, it.key()); r > 0)

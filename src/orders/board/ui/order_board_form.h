@@ -395,6 +395,10 @@ private:
     // The rows that show no order (records that could not be read), counted in a notice that
     // stays until staff clicked it away; told again only when the count changes.
     void tellUnreadRecords();
+    // The numbers a load did not load for the list's cap, named in one notice that stays until
+    // staff clicked it away; told again only when what it says changes, gone after a whole load
+    // that left none out.
+    void tellNotLoaded(int n, const BoardLoadResult& result);
     // The poll found the number's own reply disowning its record, or shaped: the board settles it
     // by its own reply at a load it starts now.
     void takePolledDoubt(const QString& number);
@@ -429,6 +433,7 @@ private:
     // where each one's own reply stood when the board found it so (BoardRow::lookStates).
     QHash<QString, QString> m_needsLook;
     QString m_toldUnread;
+    QString m_toldNotLoaded;
     // Input held while the board waits, carried out at its turn.
     HeldInput* m_held = nullptr;
     // The cell a held press of the mouse went down on (its release makes the click), kept past the
