@@ -9,7 +9,10 @@ cd "$(dirname "$0")/.."
 fuzz_dir=$PWD/build-fuzz
 scripts/install-deps.sh
 started=$EPOCHREALTIME
-scripts/build.sh
+# A build folder this command makes compiles the libraries and the program without optimisation:
+# under half the processor time -O1 takes, and the tests took under a tenth longer against them.
+# A folder the client's start made (at -O1) is built on as it is.
+OPTIMIZE=${OPTIMIZE:--O0} scripts/build.sh
 # The benchmarks are only compiled here, to keep them building; on two cores that would cost
 # more than the tests' own share of the time.
 if [ "$(nproc)" -ge 4 ]; then
@@ -43,7 +46,7 @@ if command -v clang++ >/dev/null; then
   # The request fuzzer runs while the sanitized program builds: the two take turns on the cores
   # ctest leaves idle, and neither waits for the other.
   ( status=0
-    { [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O0 -gline-tables-only"
+    { [ -f build-fuzz/build.ninja ] || cmake -S . -B build-fuzz -G Ninja -DKV_FUZZ=ON -DKV_BUILD_TESTS=OFF -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O0
       cmake --build build-fuzz --target fuzz_request_text fuzz_reply_readers; } > build-fuzz/build.log 2>&1 || status=$?
     if [ "$status" = 0 ]; then
       ( asan=0

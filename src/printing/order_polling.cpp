@@ -857,10 +857,9 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
 // order, or staff here did) go first, then those standing where the server writes a record's
 // number, those a record that reads whole gives, and those of records giving more of an order's
 // fields, which the server writes whole while a typed record holds what its customer typed
-// (OwnLoadClaim).
-// The rest are not loaded and
-// nothing is done with them at this poll: the numbers, which a later poll weighs again once the
-// orders it knows no longer need loads.
+// (OwnLoadClaim). The rest are not loaded and nothing is done with them at this poll: their
+// numbers are returned, and a later poll weighs them again once the orders it knows no longer need
+// loads.
 QStringList keepOwnLoadsWithinCap(const OrderPollKind& kind, PollList& listed, int cap,
                                   std::vector<ContestedNumber*>& contested, std::vector<PolledOrder*>& orders,
                                   std::vector<PolledOrder*>& toAccept) {
