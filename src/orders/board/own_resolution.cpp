@@ -103,10 +103,12 @@ int statedCells(const QStringList& cells, const BoardRow& blank) {
 
 // The times neither the reply's list fields nor the records gave alike (a customer's text cut them
 // off the record): as the reply itself words them (OwnReplyAsListRecord), so staff see when the
-// order came and when it is due.
-void fillOwnWordedTimes(BoardRow& row, const BoardRow& worded, const BoardRow& blank) {
+// order came and when it is due. Not a cell only the list gives: the reply words it otherwise (the
+// remaining minutes without their unit), and such a cell the records did not give alike stays empty.
+void fillOwnWordedTimes(const BoardKind& kind, BoardRow& row, const BoardRow& worded, const BoardRow& blank) {
     for (qsizetype c = 0; c < row.cells.size(); ++c)
-        if (notGiven(row, blank, c) && !notGiven(worded, blank, c)) row.cells[c] = worded.cells.value(c);
+        if (!kind.listOnlyColumns.contains(int(c) + 1) && notGiven(row, blank, c) && !notGiven(worded, blank, c))
+            row.cells[c] = worded.cells.value(c);
 }
 
 // A record that is not its number's order: not readable, and named by no notice where that
@@ -659,7 +661,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 } else if (ownMade) {
                     row = ownRow;
                     fillListOnlyCells(kind, row, records, agreeing, blank);
-                    fillOwnWordedTimes(row, format(OwnReplyAsListRecord(own.reply)), blank);
+                    fillOwnWordedTimes(kind, row, format(OwnReplyAsListRecord(own.reply)), blank);
                 } else {
                     row = NeedsLookRow(kind, number, int(records[standing].row.cells.size()));
                 }
