@@ -51,7 +51,12 @@ void fillListOnlyCells(const BoardKind& kind, BoardRow& row, const std::vector<L
         const QString first = cell(theOrders.front());
         bool alike = true;
         for (const size_t i : theOrders) alike = alike && cell(i) == first;
-        row.cells[col - 1] = alike ? first : QString();
+        // Where they differ, a cell only the list gives stays empty; any other keeps what the own
+        // reply's row shows.
+        if (alike)
+            row.cells[col - 1] = first;
+        else if (kind.listOnlyColumns.contains(col))
+            row.cells[col - 1].clear();
     }
 }
 
