@@ -202,10 +202,10 @@ TEST(OrderIdentity, DistinctTypedNumbersCostStepsInProportion) {
 }
 
 // The number a typer's record stands for where a record tag the customer typed cut it, and the
-// piece ahead of it reads whole with a number of its own: the server's place is where most records
-// of one number give theirs, not where the first whole record does, so the typer's own number is
-// kept whatever the list lists first, wherever the server writes the number and whether it glues
-// the fields or not.
+// piece ahead of it reads whole with a number of its own: the server's place is the one every
+// record of one number shares, not where the first whole record gives its number, so the typer's
+// own number is kept whatever the list lists first, wherever the server writes the number and
+// whether it glues the fields or not.
 TEST(OrderIdentity, ATypersOwnNumberIsTheOneInTheServersPlace) {
     enum Place { First, AfterMemo, Last };
     const auto record = [](int num, const QString& memo, Place place, bool spaced) {
