@@ -7,6 +7,7 @@
 #include "common/ui/grid.h"
 #include "common/order_identity.h"
 #include "common/tagged_reply.h"
+#include "common/ui/held_input.h"
 #include "common/ui/qt_message_box.h"
 #include "common/ui/window_table.h"
 #include "common/user_registry.h"
@@ -22,6 +23,7 @@
 #include "orders/waiting/ui/frm_waiting_edit.h"
 #include "pickers/ui/menu_picker_main.h"
 #include "common/ui/user_request.h"
+#include "support/during_request.h"
 #include "support/settled_window.h"
 #include "support/when_ready.h"
 #include "orders/detail/detail_press.h"
@@ -42,9 +44,11 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
@@ -1170,6 +1174,97 @@ TEST_F(DetailWindowPress, ThePressHeldBehindTheWindowsOwnCommandsKnowsThemByWhat
         EXPECT_EQ(verdict.press, c.press);
         EXPECT_EQ(verdict.text, c.told);
     }
+}
+
+// A button of a detail window of kind W.
+template <class W, QPushButton* W::*B>
+QAbstractButton* buttonOf(OrderDetailForm* w) {
+    return static_cast<W*>(w)->*B;
+}
+
+// A window's quick next press: its own command went and the reload after it still waits (the server
+// slow), when staff press the next command. The press is held behind the command and goes from
+// where the command left the order, once, as with no wait; a move another device made while the
+// reload waited is no move of the window's: the held press sends nothing and a box names it, its
+// order and, where the judging tells it, where the order now stands.
+TEST_F(DetailWindowPress, AQuickNextPressHeldDuringTheReloadAfterTheWindowsOwnCommandGoesFromWhereItLeftTheOrder) {
+    const struct {
+        int window;
+        const char* shown;                            // where the window opens the order
+        void (*ready)(OrderDetailForm*);              // readies what the first press sends
+        QAbstractButton* (*first)(OrderDetailForm*);  // the window's own command
+        std::string firstPath;                        // where it writes
+        QAbstractButton* (*next)(OrderDetailForm*);   // pressed while the reload after it waits
+        const char* then;                             // where both leave the order
+        const char* elsewhere;                        // where another device moves it during the reload
+        const char* told;                             // what the refusal says of it
+    } cases[] = {
+        {Takeout, "접수", nullptr, buttonOf<frm포장_수정, &frm포장_수정::cmd준비완료>, kWindows[Takeout].statePath,
+         buttonOf<frm포장_수정, &frm포장_수정::cmd포장픽업>, "픽업", "접수", "이미 접수 상태"},
+        {Delivery, "수락", [](OrderDetailForm* w) { static_cast<frm배달_수정*>(w)->chk배달출발완료->setChecked(false); },
+         buttonOf<frm배달_수정, &frm배달_수정::cmd배달출발>, kWindows[Delivery].statePath,
+         buttonOf<frm배달_수정, &frm배달_수정::cmd배달완료>, "완료", "수락", "이미 수락 상태"},
+        {Waiting, "접수", nullptr, buttonOf<frm웨이팅_수정, &frm웨이팅_수정::cmd안내>, kWindows[Waiting].statePath,
+         buttonOf<frm웨이팅_수정, &frm웨이팅_수정::Command9>, "호출", "접수", "이미 접수 상태"},
+        // The seat saved, then 방문완료, which sends the seat box again: the seat the window's own
+        // save wrote is no change made elsewhere. Cancelled elsewhere, 방문완료 no longer fits.
+        {Reservation, "Y", [](OrderDetailForm* w) { static_cast<frm예약_수정*>(w)->Text1->setText(QStringLiteral("A-3")); },
+         buttonOf<frm예약_수정, &frm예약_수정::Command2>, "/Admin/zzimedittable.php",
+         buttonOf<frm예약_수정, &frm예약_수정::cmd계산완료>, "finish", "X", "쓸 수 없어"},
+    };
+    int tried = 0, sentOnce = 0, moved = 0, told = 0;
+    for (const auto& c : cases)
+        for (const bool elsewhere : {false, true}) {
+            const Window& w = kWindows[c.window];
+            SCOPED_TRACE(::testing::Message() << w.name << (elsewhere ? ", moved elsewhere during the reload" : ""));
+            int num = 0;
+            const std::unique_ptr<OrderDetailForm> window = open(w, c.shown, num);
+            if (c.ready) c.ready(window.get());
+            QAbstractButton* next = c.next(window.get());
+            const QString caption = PressCaption(next->text());
+            boxes.box.reset();
+            const int changes = server.requestCount(w.statePath);
+            // The first command's write waits at the server; once it went, the window's reload
+            // after it waits as well, and the next press comes in that wait.
+            bool during = false;
+            DuringRequest(server, c.firstPath, [&] {
+                DuringRequest(server, w.detailPath, [&] {
+                    during = true;
+                    if (elsewhere) server.withStore([&](FakeStore& s) { w.setState(s, num, c.elsewhere); });
+                    QTest::mouseClick(next, Qt::LeftButton);
+                });
+            });
+            QTest::mouseClick(c.first(window.get()), Qt::LeftButton);
+            ASSERT_TRUE(PumpUntil([&] { return during && !UserRequestScope::isBlocked(window.get()) && !HeldInput::anyHolding(); }));
+            const int sent = server.requestCount(w.statePath) - changes - (c.firstPath == w.statePath ? 1 : 0);
+            std::string state;
+            server.withStore([&](FakeStore& s) { state = w.stateOf(s, num); });
+            QStringList texts = boxes.box.texts();
+            // The waiting window's word on each command that went.
+            texts.removeIf([](const QString& t) { return t.endsWith(QStringLiteral("처리되었습니다.")); });
+            if (!elsewhere) {
+                ++tried;
+                EXPECT_EQ(sent, 1);
+                EXPECT_EQ(state, c.then);
+                EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+                sentOnce += sent == 1 && state == c.then && texts.isEmpty() ? 1 : 0;
+                continue;
+            }
+            ++moved;
+            EXPECT_EQ(sent, 0);
+            EXPECT_EQ(state, c.elsewhere);
+            const bool named = texts.size() == 1 && texts[0].contains(caption) &&
+                               texts[0].contains(OrderName(*window, num).section(u' ', 0, 1)) &&
+                               texts[0].contains(QString::fromUtf8(c.told));
+            EXPECT_TRUE(named) << texts.join(u'|').toStdString();
+            told += named && sent == 0 ? 1 : 0;
+        }
+    std::cout << "[ quick next presses ] " << tried << " pressed during the reload after the window's own command: " << sentOnce
+              << " sent once from where it left the order; " << moved << " moved elsewhere meanwhile: " << told
+              << " refused and told" << std::endl;
+    EXPECT_EQ(sentOnce, tried);
+    EXPECT_EQ(told, moved);
+    EXPECT_TRUE(server.violations().empty());
 }
 
 }  // namespace detail_press_test

@@ -51,10 +51,14 @@ void DetailHeldPresses::wire(QAbstractButton* button, std::function<void()> pres
                              return;
                          }
                          const QPointer<QAbstractButton> before = m_pressing;
+                         const quint64 movesBefore = m_ownMovesAtPress;
                          m_pressing = b;
+                         m_ownMovesAtPress = m_ownMoves;
                          const QPointer<QWidget> window(m_window);
                          press();
-                         if (window) m_pressing = before;
+                         if (!window) return;
+                         m_pressing = before;
+                         m_ownMovesAtPress = movesBefore;
                      }));
 }
 
@@ -119,7 +123,12 @@ void DetailHeldPresses::hold(QAbstractButton* button) {
     if (!button) return;
     const QString caption = PressCaption(button->text());
     WriteLog(m_window->objectName() + QStringLiteral(" ... 요청 중 누른 명령은 요청이 끝난 뒤 실행: ") + caption);
-    Pressed pressed{button, *m_shown.reply, *m_shown.look, std::make_shared<const Fields>(Fields::of(m_window)), m_ownMoves};
+    // A press held while one of the window's own presses runs is held behind that command, in
+    // any of its waits: the reload after its write as much as the write. It counts from where
+    // that press began, so the command is counted before the held press is judged however late
+    // the command itself notes it went.
+    const quint64 seen = m_pressing ? m_ownMovesAtPress : m_ownMoves;
+    Pressed pressed{button, *m_shown.reply, *m_shown.look, std::make_shared<const Fields>(Fields::of(m_window)), seen};
     m_held->add({[this, pressed] { carryOut(pressed); }, HeldPressName(m_kind, QString::number(m_orderNo()), caption), {}});
 }
 

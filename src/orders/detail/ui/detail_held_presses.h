@@ -22,11 +22,12 @@ class QWidget;
 // window showed nothing yet). A button that takes no press at its turn (hidden with its panel,
 // disabled by the state the order now stands in) is named to staff with the order, as are the
 // presses left when the window closed. The window's own command is no move made elsewhere: a press
-// held behind one (of another button) goes from where that command left the order, as the window
-// shows it now, with what staff had chosen in its boxes; the same button pressed again meanwhile
-// is a second press of one intent, judged against what it showed. The command is known by what it
-// should leave: what else the reload after it shows moved was moved elsewhere, which the press's
-// check judges from what the window showed when it was pressed (behindOwnCommands).
+// held behind one (of another button), in any wait of its run, the reload after it included, goes
+// from where that command left the order, as the window shows it now, with what staff had chosen
+// in its boxes; the same button pressed again meanwhile is a second press of one intent, judged
+// against what it showed. The command is known by what it should leave: what else the reload
+// after it shows moved was moved elsewhere, which the press's check judges from what the window
+// showed when it was pressed (behindOwnCommands).
 class DetailHeldPresses {
 public:
     // What the window shows of its order, which a press's check compares with: the reply of its
@@ -68,9 +69,11 @@ private:
     std::function<qint32()> m_orderNo;
     Shown m_shown;
     HeldInput* m_held;
-    // The button whose press runs now; the window's own commands that went through, counted, each
-    // with its count, button and what it set.
+    // The button whose press runs now, and the count of the window's own commands when it began;
+    // the window's own commands that went through, counted, each with its count, button and what
+    // it set.
     QPointer<QAbstractButton> m_pressing;
+    quint64 m_ownMovesAtPress = 0;
     quint64 m_ownMoves = 0;
     struct OwnMove {
         quint64 at = 0;
