@@ -89,6 +89,11 @@ const char* const kUnsettledTable =
     "o_typed TEXT NOT NULL, o_day TEXT NOT NULL, o_listed TEXT NOT NULL, o_nameless INTEGER NOT NULL, "
     "o_facts TEXT NOT NULL, o_mark TEXT NOT NULL, o_time TEXT NOT NULL, PRIMARY KEY (o_store, o_board, o_phone))";
 
+// The store the program folder last logged in to: what an earlier version kept for no store is
+// that store's (one slot).
+const char* const kLoginTable =
+    "CREATE TABLE IF NOT EXISTS a_login (o_slot INTEGER PRIMARY KEY, o_store TEXT NOT NULL, o_time TEXT NOT NULL)";
+
 // What staff typed into a telephone registration that a reply would read as fields or tags, by
 // the registration's key, then by the order it made, under the store whose login sent it: a reply
 // of that order reads those texts plain. Kept for kOwnValueDays.
@@ -311,7 +316,8 @@ bool tableHasColumn(JetDatabase& db, const QString& table, const QString& column
 // The previous version kept registrations and outcomes for no store in particular: a file of it
 // gets the store's column for its marks (theirs stays "", a store's that is not known), and its
 // kept outcomes move to the table kept by store, under "" too, the old table going in the same
-// transaction. A registration kept for no store is looked up under any login, as that version did.
+// transaction. A registration kept for no store goes to the store the program folder last logged
+// in to (claimStorelessRegistrations).
 void takeOverStorelessRegistrations(JetDatabase& db) {
     const bool oldMarks = tableExists(db, QStringLiteral("a_tel")) && !tableHasColumn(db, QStringLiteral("a_tel"), QStringLiteral("o_store"));
     const bool oldKept = tableExists(db, QStringLiteral("a_telcheck"));
@@ -1064,6 +1070,8 @@ struct RunRegistrations {
     QMutex lock;
     QHash<QString, PhoneRegistration> marks;
     QSet<QString> gone;
+    // The login what an earlier version kept for no store was last given out under ("" for none).
+    QString storelessClaimedFor;
 };
 RunRegistrations& runRegistrations() {
     static RunRegistrations r;
@@ -1073,9 +1081,71 @@ const GlobalReset resetRunRegistrations("telephone registrations", [] {
     QMutexLocker locked(&runRegistrations().lock);
     runRegistrations().marks.clear();
     runRegistrations().gone.clear();
+    runRegistrations().storelessClaimedFor.clear();
 });
 
+// The telephone marks and kept outcomes an earlier version kept for no store become the store's
+// the program folder last logged in to (`a_login`; where none is recorded, the store logging in
+// now: the first login after that version, as its print jobs go); no other store ever finds them.
+// `recordLogin`: this login is then the folder's last. Looked for once a run for each login, and
+// written only where there is something to write.
+void claimStorelessRegistrations(JetDatabase& db, const QString& login, const QString& routine, bool recordLogin = false) {
+    if (login.isEmpty()) return;
+    {
+        QMutexLocker locked(&runRegistrations().lock);
+        if (!recordLogin && runRegistrations().storelessClaimedFor == login) return;
+    }
+    // False where the query cannot be read.
+    const auto firstRow = [&](const QString& sql, QString& value) {
+        std::unique_ptr<JetRecordset> rs;
+        if (!openRows(db, rs, sql, {}, routine)) return false;
+        if (!rs->EOF_()) value = rs->Field(0).toString();
+        rs->Close();
+        return true;
+    };
+    QStringList storeless;
+    for (const QString& table : {QStringLiteral("a_telkept"), QStringLiteral("a_tel")}) {
+        QString any;
+        if (tableExists(db, table) && tableHasColumn(db, table, QStringLiteral("o_store")) &&
+            !firstRow(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE o_store = '' LIMIT 1"), any))
+            return;
+        if (!any.isEmpty()) storeless << table;
+    }
+    QString last;
+    if (tableExists(db, QStringLiteral("a_login")) &&
+        !firstRow(QStringLiteral("SELECT o_store FROM a_login WHERE o_slot = 1"), last))
+        return;
+    bool done = true;
+    if (!storeless.isEmpty() || (recordLogin && last != login)) {
+        const GuardWrites writes(db);
+        const QString owner = last.isEmpty() ? login : last;
+        int given = 0;
+        for (const QString& table : storeless) {
+            int affected = 0;
+            done = JetExec(db, QStringLiteral("UPDATE OR IGNORE ") + table + QStringLiteral(" SET o_store = ? WHERE o_store = ''"),
+                           0, affected, {owner}) && done;
+            given += affected;
+        }
+        if (recordLogin)
+            done = exec(db, QString::fromLatin1(kLoginTable), {}) &&
+                   exec(db, QStringLiteral("INSERT OR REPLACE INTO a_login (o_slot, o_store, o_time) VALUES (1, ?, ?)"),
+                        {login, WallNow().toString(kStampFormat)}) && done;
+        if (given > 0)
+            WriteLog(QStringLiteral("I)") + kPrintGuardObject + QStringLiteral("->이전 판이 매장 없이 남긴 전화주문 ") +
+                     QString::number(given) + QStringLiteral("건을 마지막으로 로그인한 매장(") + owner +
+                     QStringLiteral(")의 것으로 둠"));
+    }
+    if (!done) return;
+    QMutexLocker locked(&runRegistrations().lock);
+    runRegistrations().storelessClaimedFor = login;
+}
+
 }  // namespace
+
+void NoteStoreLogin(const QString& login) {
+    const QString routine = QStringLiteral("NoteStoreLogin");
+    if (JetDatabase* db = guardDatabase(routine)) claimStorelessRegistrations(*db, login, routine, true);
+}
 
 QString NotePhoneRegistration(int orderType, const QString& phoneDigits, const QSet<QString>& before) {
     PhoneRegistration mark;
@@ -1136,15 +1206,16 @@ void DropPhoneRegistration(const QString& key) {
 }
 
 QList<PhoneRegistration> PhoneRegistrations(int orderType) {
-    // Only the store logged in works its registrations (and those an earlier version kept for no
-    // store); another store's wait for its login.
+    // Only the store logged in works its registrations (those an earlier version kept for no
+    // store are given to one first); another store's wait for its login.
     const QString store = CurrentServerAccount().loginID;
-    const auto ofStore = [&store](const QString& markStore) { return markStore.isEmpty() || markStore == store; };
+    const auto ofStore = [&store](const QString& markStore) { return !store.isEmpty() && markStore == store; };
     QHash<QString, PhoneRegistration> found;
     const QString routine = QStringLiteral("PhoneRegistrations");
     // Read at every poll: a file made before the table existed has none to read, and gets it
     // only once a registration is noted.
     JetDatabase* db = guardDatabase(routine);
+    if (db) claimStorelessRegistrations(*db, store, routine);
     std::unique_ptr<JetRecordset> rs;
     bool tableReady = db && t_guardConnection.registrationTableReady;
     if (db && !tableReady &&
@@ -1277,23 +1348,20 @@ QList<UnsettledRegistration> readUnsettled(const QString& where, const QVariantL
 }  // namespace
 
 std::optional<UnsettledRegistration> UnsettledRegistrationOf(int board, const QString& phoneKey) {
-    // The store logged in finds its own, and one an earlier version kept for no store; never
-    // another store's.
+    // The store logged in finds its own (one an earlier version kept for no store is given to the
+    // store the program folder last logged in to first); never another store's.
     const QString store = CurrentServerAccount().loginID;
-    const QString noStore = QStringLiteral("");
-    QList<UnsettledRegistration> found;
-    if (!store.isEmpty())
-        found = readUnsettled(QStringLiteral("o_board = ? AND o_phone = ? AND o_store IN (?, '')"),
-                              {board, textValue(phoneKey), store}, QStringLiteral("UnsettledRegistrationOf"));
+    if (store.isEmpty()) return std::nullopt;
+    const QString routine = QStringLiteral("UnsettledRegistrationOf");
+    if (JetDatabase* db = unsettledDatabase(routine)) claimStorelessRegistrations(*db, store, routine);
+    QList<UnsettledRegistration> found =
+        readUnsettled(QStringLiteral("o_board = ? AND o_phone = ? AND o_store = ?"), {board, textValue(phoneKey), store}, routine);
     QMutexLocker locked(&runUnsettled().lock);
-    for (const QString& of : {store, noStore}) {
-        if (of.isEmpty() && store.isEmpty()) break;
-        const auto it = runUnsettled().byPhone.constFind({of, board, phoneKey});
-        if (it != runUnsettled().byPhone.constEnd()) {
-            if (*it) return *it;
-            // Settled this run, whatever the file still says.
-            found.removeIf([&of](const UnsettledRegistration& r) { return r.store == of; });
-        }
+    const auto it = runUnsettled().byPhone.constFind({store, board, phoneKey});
+    if (it != runUnsettled().byPhone.constEnd()) {
+        if (*it) return *it;
+        // Settled this run, whatever the file still says.
+        return std::nullopt;
     }
     return found.isEmpty() ? std::nullopt : std::optional<UnsettledRegistration>(found.first());
 }
@@ -1322,6 +1390,7 @@ QHash<QString, int> RegistrationsOfOtherStores() {
     const QString routine = QStringLiteral("RegistrationsOfOtherStores");
     JetDatabase* db = guardDatabase(routine);
     if (!db) return waiting;
+    claimStorelessRegistrations(*db, store, routine);
     for (const QString& table : {QStringLiteral("a_tel"), QStringLiteral("a_telkept")}) {
         std::unique_ptr<JetRecordset> rs;
         if (!tableExists(*db, table) || !tableHasColumn(*db, table, QStringLiteral("o_store")) ||

@@ -178,8 +178,14 @@ QString NotePhoneRegistration(int orderType, const QString& phoneDigits, const Q
 void SetPhoneRegistrationOrder(const QString& key, const QString& orderNo);
 // Staff told that nothing was registered, a mark used up or given up: it is gone.
 void DropPhoneRegistration(const QString& key);
+// A store logged in (its login): what an earlier version kept for no store (telephone marks and
+// kept outcomes) is given to the store the program folder last logged in to before it (to this
+// one where none is recorded), and this login is recorded as the folder's last.
+void NoteStoreLogin(const QString& login);
 // The marks of the order type, the database's and this run's, oldest first: those of the store
-// logged in (and those an earlier version kept for no store); another store's wait for its login.
+// logged in; another store's wait for its login. Those an earlier version kept for no store are
+// the store's the program folder last logged in to (NoteStoreLogin; the first login after that
+// version where none is recorded), given to it at the login or the first read under it.
 QList<PhoneRegistration> PhoneRegistrations(int orderType);
 
 // A telephone registration of any board whose outcome staff were told is unknown, kept by its
@@ -187,7 +193,7 @@ QList<PhoneRegistration> PhoneRegistrations(int orderType);
 // the lists and settled it: found, not there, or staff chose. One a phone of each board and store:
 // a later registration of the phone is sent only once this one is settled. It is the store's whose
 // login sent it: found and settled only under that login (one an earlier version kept for no store
-// under any, as that version did).
+// is the store's the program folder last logged in to, as its marks are).
 struct UnsettledRegistration {
     QString store;      // the login that sent it; null: the one logged in now
     int board = 0;      // the board's index

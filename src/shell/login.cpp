@@ -7,6 +7,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/thousands.h"
+#include "printing/print_guard.h"
 #include "state/program_state.h"
 
 #include <QDir>
@@ -168,6 +169,8 @@ void ApplyLoginReply(const QString& reply, const QString& id, const QString& pas
     EndStoreSession();
     g_Shell.g_LoginID = id;
     g_Shell.g_LoginPW = password;
+    // What an earlier version kept for no store goes to the store the folder last logged in to.
+    NoteStoreLogin(id);
 }
 
 bool FindStoreRecord(const QString& storeList, const QString& id, StoreRecord* record) {

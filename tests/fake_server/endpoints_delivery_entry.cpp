@@ -46,7 +46,7 @@ KVFAKE_ENDPOINTS(delivery_entry) {
     });
     // A telephone order joins the board's list in registeredState ("대기"), ordered now, kept as the detail
     // reads it: the delivery day and the clock time of the time sent (now for an immediate
-    // delivery), the depositor, the request, the six address parts and their list.
+    // delivery, or with ownRequestedTime), the time as sent, the depositor, the request, the six address parts and their list.
     server.on("/vbPHP/deliveryorder.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         const DeliveryEntryFakeState& s = DeliveryEntryFake(store);
@@ -56,8 +56,10 @@ KVFAKE_ENDPOINTS(delivery_entry) {
         const std::string now = stamp.toString(QStringLiteral("HH:mm")).toStdString();
         std::string day = req.field("day");
         if (day.empty() || day == "today") day = today;
+        // The requested time: the time sent read as a clock (now for none), or the server's own
+        // reckoning; the time stands as it was sent in "deliverytime".
         const std::string sentClock = FakeSentClock(req.field("time"));
-        const std::string clock = sentClock.empty() ? now : sentClock;
+        const std::string clock = sentClock.empty() || s.ownRequestedTime ? now : sentClock;
         DeliveryFakeOrder o;
         o.day = today;
         o.state = s.registeredState;
@@ -66,7 +68,7 @@ KVFAKE_ENDPOINTS(delivery_entry) {
                     {"regdates3", now},
                     {"regdatess", day},
                     {"regdatess3", clock},
-                    {"deliverytime", sentClock},
+                    {"deliverytime", req.field("time")},
                     {"timeeffect", std::to_string(FakeMinutesUntil(day, clock)) + "분"},
                     {"type1", req.field("type1")},
                     {"type2", req.field("type2")},

@@ -36,6 +36,9 @@ struct DeliveryEntryFakeState {
     std::string orderAnswer;
     // The state a telephone order joins the list in; a server may take it as accepted at once ("수락").
     std::string registeredState = "대기";
+    // The requested time a telephone order's record states ("regdatess3") is the server's own
+    // reckoning (the time it took the order), not the time sent; "deliverytime" holds that as sent.
+    bool ownRequestedTime = false;
 };
 
 DeliveryEntryFakeState& DeliveryEntryFake(FakeStore& store);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -50,15 +51,18 @@ KVFAKE_ENDPOINTS(waiting_entry) {
         if (answers.registrationAnswer) return FakeResponse::text(*answers.registrationAnswer);
         WaitingFakeState& s = WaitingFake(store);
         const std::string phone = req.field("phone");
+        WaitingFakeEntry walkIn = waitingEntryWalkIn(store, s, {{"phone", phone},
+                                                               {"personcount", req.field("personcount")},
+                                                               {"Table", req.field("table")},
+                                                               {"menu", req.field("menu")}});
+        // The queue is the day's: a party left waiting on an earlier day does not hold its phone.
         for (const WaitingFakeEntry& e : s.entries) {
             const auto known = e.fields.find("phone");
-            if (waitingEntryWaits(e) && known != e.fields.end() && waitingEntryDigits(known->second) == phone)
+            if (waitingEntryWaits(e) && e.day == walkIn.day && known != e.fields.end() &&
+                waitingEntryDigits(known->second) == phone)
                 return FakeResponse::text("이미 등록된 번호");
         }
-        AddWaitingFakeEntry(store, waitingEntryWalkIn(store, s, {{"phone", phone},
-                                                          {"personcount", req.field("personcount")},
-                                                          {"Table", req.field("table")},
-                                                          {"menu", req.field("menu")}}));
+        AddWaitingFakeEntry(store, std::move(walkIn));
         return FakeResponse::text("성공");
     });
     server.on("/vbPHP/Waittingorderedit.php", [](const FakeRequest& req, FakeStore& store) {

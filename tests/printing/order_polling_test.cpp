@@ -16,6 +16,7 @@
 #include "fake_server/endpoints_delivery_entry.h"
 #include "fake_server/endpoints_entry.h"
 #include "fake_server/endpoints_reservation.h"
+#include "fake_server/endpoints_settings.h"
 #include "fake_server/endpoints_slips.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_takeout_detail.h"
@@ -287,13 +288,7 @@ protected:
             entry->Disp_메뉴(g_Selection.g_MenuSelection);
             form = std::move(entry);
         } else {
-            auto entry = std::make_unique<frm배달_수기등록>();
-            openEntryWindow(entry.get());
-            entry->addressChosen(FoundAddress{pollUtf8("서울 강남구 역삼동 737"), pollUtf8("서울 강남구 테헤란로 201"),
-                                              pollUtf8("역삼동"), QStringLiteral("127.0366"), QStringLiteral("37.5006")});
-            g_Selection.g_MenuSelection = picked;
-            entry->Disp_메뉴(g_Selection.g_MenuSelection);
-            form = std::move(entry);
+            form = openDeliveryEntry(phone, picked);
         }
         form->txt연락처->setText(phone);
         QTest::mouseClick(form->CMD[1], Qt::LeftButton);
@@ -372,6 +367,17 @@ protected:
         form->m_FirstActivated = true;
         form->show();
         EXPECT_TRUE(PumpUntil([form] { return !form->m_FirstActivated && !form->picWait->isVisible(); }));
+    }
+    // The delivery entry as staff fill it: opened, an address chosen, the menu picked, the phone typed.
+    static std::unique_ptr<frm배달_수기등록> openDeliveryEntry(const QString& phone, const QString& picked) {
+        auto e = std::make_unique<frm배달_수기등록>();
+        openEntryWindow(e.get());
+        e->addressChosen(FoundAddress{pollUtf8("서울 강남구 역삼동 737"), pollUtf8("서울 강남구 테헤란로 201"),
+                                      pollUtf8("역삼동"), QStringLiteral("127.0366"), QStringLiteral("37.5006")});
+        g_Selection.g_MenuSelection = picked;
+        e->Disp_메뉴(g_Selection.g_MenuSelection);
+        e->txt연락처->setText(phone);
+        return e;
     }
     // The print-once file as a previous version left it: `write` makes its tables and rows.
     static void writePreviousVersionFile(const std::function<void(QSqlQuery&)>& write) {
@@ -2269,7 +2275,309 @@ TEST_F(OrderPolling, ATelephoneOrderWhoseSheetMayNotHaveGoneIsShownToStaff) {
 // phone there registers as any; its kitchen mark is not that store's either, and staff are told
 // once that the first store's registrations wait for its login. Under its own store's login again,
 // an entry of the phone finds it and settles it.
-TEST_F(OrderPolling, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLogin) {
+// A delivery taken by telephone under each of the store's delivery time settings (immediate, the
+// same day's fixed times of the sample and one named by its hour alone, a designated day with a
+// free time and with frames), its reply lost: after the server stored it (found at once), after
+// the server stored it with the lists after it unreadable (kept: the window made again with the
+// same order finds it), or before the server acted (told nothing went, pressed again). The server
+// states the time as sent in `deliverytime`, and as its requested time the time sent or its own
+// reckoning. Each time the store holds the one order, and the polls print its kitchen sheet and its
+// bill once.
+TEST_F(OrderPolling, ADeliveryWithALostReplyIsFoundUnderEveryTimeSetting) {
+    const std::string path = "/vbPHP/deliveryorder.php";
+    struct Setting {
+        const char* name;
+        std::string type, sameDay, day;
+    };
+    const Setting settings[] = {
+        {"immediate", "0", FakeDeliverySettings::sameDayText("0", {}), FakeDeliverySettings::dayText("0", "0", {})},
+        {"the same day's fixed times", "0", FakeDeliverySettings::sameDayText("1", {"오전 11시 30분", "오후 5시 00분"}),
+         FakeDeliverySettings::dayText("0", "0", {})},
+        {"a same-day fixed time named by its hour", "0", FakeDeliverySettings::sameDayText("1", {"오후 5시"}),
+         FakeDeliverySettings::dayText("0", "0", {})},
+        {"a designated day with a free time", "1", FakeDeliverySettings::sameDayText("0", {}),
+         FakeDeliverySettings::dayText("0", "1", {})},
+        {"a designated day with frames", "1", FakeDeliverySettings::sameDayText("0", {}),
+         FakeDeliverySettings::dayText("1", "1", {"오후 2시 00분", "오후 6시 30분"})},
+    };
+    enum class Loss { AfterStored, KeptAndMadeAgain, BeforeActed };
+    const std::pair<Loss, const char*> losses[] = {{Loss::AfterStored, "lost after the server stored it"},
+                                                   {Loss::KeptAndMadeAgain, "lost, the lists unreadable, made again"},
+                                                   {Loss::BeforeActed, "lost before the server acted"}};
+    const QString pick = pollUtf8("짬뽕◈1◈1◈8000◈8000");
+    const QString printLog = acceptedTelephoneOrdersPrintToLog();
+    const auto open = [&](const QString& phone) { return openDeliveryEntry(phone, pick); };
+    const auto stored = [this](const std::string& digits) {
+        int n = 0;
+        server.withStore([&](FakeStore& s) {
+            for (const DeliveryFakeOrder& o : DeliveryFake(s).orders) n += o.fields.count("phone") && o.fields.at("phone") == digits;
+        });
+        return n;
+    };
+    int row = 0;
+    for (const Setting& setting : settings) {
+        int found = 0, tried = 0;
+        server.withStore([&](FakeStore& s) {
+            FakeDeliverySettings& d = FakeDeliverySettings::of(s);
+            d.hours["DeliveryTimeSettingType"] = setting.type;
+            d.hours["DeliveryTimeSetting1"] = setting.sameDay;
+            d.hours["DeliveryTimeSetting2"] = setting.day;
+        });
+        for (const bool ownTime : {false, true})
+            for (const auto& [loss, lossName] : losses) {
+                SCOPED_TRACE(testing::Message() << setting.name << ", " << lossName
+                                                << (ownTime ? ", the server's own requested time" : ", the time sent"));
+                ++tried;
+                server.withStore([ownTime](FakeStore& s) { DeliveryEntryFake(s).ownRequestedTime = ownTime; });
+                const QString phone = QStringLiteral("010-71%1-%2").arg(row, 2, 10, QLatin1Char('0')).arg(2000 + row);
+                ++row;
+                const std::string digits = PhoneDigits(phone).toStdString();
+                const qsizetype logged = loggedSlips(readAll(printLog)).size();
+                std::unique_ptr<frm배달_수기등록> form = open(phone);
+                if (loss == Loss::BeforeActed)
+                    server.dropUnheard(path, 1);
+                else
+                    server.loseReplies(path, 1);
+                if (loss == Loss::KeptAndMadeAgain) {
+                    server.spareReplies(kDeliveryList, 2);
+                    server.loseReplies(kDeliveryList, kListReadTries, 500);
+                }
+                boxes.box.reset();
+                QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                if (loss == Loss::KeptAndMadeAgain) {
+                    EXPECT_EQ(boxes.box.texts().value(1), RegistrationUnreadText());
+                    QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+                    EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+                    form = open(phone);
+                    boxes.box.reset();
+                    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                }
+                const bool isFound = boxes.box.texts().value(1) == RegistrationFoundText();
+                EXPECT_EQ(isFound, loss != Loss::BeforeActed) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
+                if (isFound) ++found;
+                // Told nothing went, staff press again.
+                if (loss == Loss::BeforeActed && form->isVisible()) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                EXPECT_FALSE(form->isVisible());
+                EXPECT_EQ(stored(digits), 1);
+                form.reset();
+                PrintSpoolRunner runner(PrintSpoolJob, {});
+                for (int poll = 0; poll < 3; ++poll) {
+                    EXPECT_TRUE(출력_검색_배달());
+                    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                    }
+                }
+                QCoreApplication::processEvents();  // the notices come by queued calls
+                const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+                const auto count = [&](const char* title) {
+                    return std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
+                        return s.text.contains(pollUtf8(title)) && s.text.contains(pollUtf8("짬뽕")) && s.text.contains(phone);
+                    });
+                };
+                EXPECT_EQ(count("★★ 배달 주문서 ★★"), 1);
+                EXPECT_EQ(count("[ 영 수 증 ]"), 1);
+                EXPECT_TRUE(PhoneRegistrations(1).isEmpty());
+                server.withStore([&](FakeStore& s) {
+                    for (auto& o : DeliveryFake(s).orders)
+                        if (o.fields["phone"] == digits) o.state = "완료";
+                });
+                while (DismissShownNotice()) {
+                }
+                surface.notices.clear();
+                server.loseReplies(kDeliveryList, 0);
+            }
+        RecordProperty(setting.name, found);
+        std::cout << setting.name << ": registrations with lost replies found " << found << " of "
+                  << tried - 2 << " (and " << 2 << " that never reached the server stored once)" << std::endl;
+    }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A same-day telephone order kept with its outcome unknown late one evening (its reply lost, the
+// lists after it unreadable) is that day's: the program started again just after midnight, with the
+// server's clock still on the day before or already on the new one, the same customer's same order
+// is today's, another order. The kept one is found and said, and the new one goes (a walk-in the
+// server still holds waiting on its own day is refused by it, and staff are told so); nothing
+// closes the window in silence.
+TEST_F(OrderPolling, AKeptSameDayRegistrationADayLaterNeverSwallowsTodaysOrder) {
+    const QDate day = QDate::currentDate().addDays(20);
+    const auto serverAt = [this](const QDateTime& at) {
+        server.withStore([at](FakeStore& s) { s.clockOffsetSecs = int(QDateTime::currentDateTime().secsTo(at)); });
+    };
+    struct Kind {
+        const char* name;
+        std::string path, list;
+        std::function<std::unique_ptr<OrderEntryForm>(const QString& phone)> open;
+    };
+    const QString pick = pollUtf8("짜장면◈1◈2◈7000◈14000");
+    const Kind kinds[] = {
+        {"delivery", "/vbPHP/deliveryorder.php", kDeliveryList,
+         [&](const QString& phone) -> std::unique_ptr<OrderEntryForm> { return openDeliveryEntry(phone, pick); }},
+        {"waiting", "/vbPHP/Waittingorder.php", WaitingBoardKind().listPath.toStdString(),
+         [&](const QString& phone) -> std::unique_ptr<OrderEntryForm> {
+             auto e = std::make_unique<frm웨이팅_수기등록>();
+             e->m_PersonType = 0;
+             e->m_UsePerson = true;
+             openEntryWindow(e.get());
+             e->txt인원_총인원->setText(QStringLiteral("2"));
+             g_Selection.g_MenuSelection = pick;
+             e->Disp_메뉴(g_Selection.g_MenuSelection);
+             e->txt연락처->setText(phone);
+             return e;
+         }},
+    };
+    server.withStore([](FakeStore& s) {
+        FakeDeliverySettings& d = FakeDeliverySettings::of(s);
+        d.hours["DeliveryTimeSettingType"] = "0";
+        d.hours["DeliveryTimeSetting1"] = FakeDeliverySettings::sameDayText("0", {});
+    });
+    int row = 0;
+    for (const Kind& kind : kinds)
+        for (const bool serverTurned : {false, true}) {
+            SCOPED_TRACE(testing::Message() << kind.name << (serverTurned ? ", the server's day turned" : ", the server's day not turned"));
+            const QString phone = QStringLiteral("010-72%1-%2").arg(row, 2, 10, QLatin1Char('0')).arg(3000 + row);
+            ++row;
+            const std::string digits = PhoneDigits(phone).toStdString();
+            const auto stored = [&] {
+                int n = 0;
+                server.withStore([&](FakeStore& s) {
+                    for (const DeliveryFakeOrder& o : DeliveryFake(s).orders) n += o.fields.count("phone") && o.fields.at("phone") == digits;
+                    for (const WaitingFakeEntry& e : WaitingFake(s).entries) n += e.fields.count("phone") && e.fields.at("phone") == digits;
+                });
+                return n;
+            };
+            fixedWall = QDateTime(day, QTime(23, 50));
+            serverAt(QDateTime(day, QTime(23, 48)));
+            std::unique_ptr<OrderEntryForm> form = kind.open(phone);
+            server.loseReplies(kind.path, 1);
+            server.spareReplies(kind.list, 2);
+            server.loseReplies(kind.list, kListReadTries, 500);
+            boxes.box.reset();
+            QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            EXPECT_EQ(boxes.box.texts().value(1), RegistrationUnreadText());
+            QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+            EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+            form.reset();
+            ASSERT_EQ(stored(), 1);
+
+            // Just after midnight, for the program; the server a few minutes behind, or on time.
+            restartClient();
+            SetMessageBoxHandler(&boxes.box);
+            fixedWall = QDateTime(day.addDays(1), QTime(0, 3));
+            serverAt(serverTurned ? QDateTime(day.addDays(1), QTime(0, 2)) : QDateTime(day, QTime(23, 59)));
+            const int sends = server.requestCount(kind.path);
+            form = kind.open(phone);
+            boxes.box.reset();
+            QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            const QStringList told = boxes.box.texts();
+            EXPECT_TRUE(told.join(QChar(u'|')).contains(RegistrationEarlierFoundText(QString()).left(20)))
+                << told.join(QStringLiteral(" | ")).toStdString();
+            EXPECT_FALSE(told.contains(RegistrationFoundText()));
+            EXPECT_EQ(server.requestCount(kind.path), sends + 1);
+            if (kind.path == "/vbPHP/Waittingorder.php" && !serverTurned) {
+                // The server's own day still holds the party waiting: its refusal is told.
+                EXPECT_EQ(told.last(), pollUtf8("이미 신청된 번호입니다!"));
+                EXPECT_TRUE(form->isVisible());
+                EXPECT_EQ(stored(), 1);
+            } else {
+                EXPECT_FALSE(form->isVisible());
+                EXPECT_EQ(stored(), 2);
+            }
+            form.reset();
+            server.withStore([&](FakeStore& s) {
+                for (auto& o : DeliveryFake(s).orders)
+                    if (o.fields["phone"] == digits) o.state = "완료";
+                for (auto& e : WaitingFake(s).entries)
+                    if (e.fields["phone"] == digits) e.state = "완료";
+            });
+            server.loseReplies(kind.list, 0);
+        }
+    serverAt(QDateTime::currentDateTime());
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A kept registration whose order staff enter again with only its 요청사항 changed is never taken for
+// it in silence: staff are asked, [예] registers the order with the new request (its sheet printed
+// with it), [아니오] sends nothing and leaves the order kept as it was.
+TEST_F(OrderPolling, AKeptRegistrationDifferingOnlyInTheRequestAsksStaff) {
+    const QString printLog = acceptedTelephoneOrdersPrintToLog();
+    const QString pick = pollUtf8("짜장면◈1◈2◈7000◈14000");
+    int row = 0;
+    for (const int type : {0, 1})
+        for (const bool yes : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout" : "delivery") << (yes ? ", 예" : ", 아니오"));
+            const QString phone = QStringLiteral("010-7300-%1").arg(4000 + row++);
+            const std::string path = type == 0 ? "/vbPHP/TOorder.php" : "/vbPHP/deliveryorder.php";
+            const std::string list = type == 0 ? kTakeoutList : kDeliveryList;
+            const auto open = [&](const char* request) {
+                std::unique_ptr<OrderEntryForm> form;
+                if (type == 0) {
+                    form = std::make_unique<frm포장_수기등록>();
+                    openEntryWindow(form.get());
+                    g_Selection.g_MenuSelection = pick;
+                    form->Disp_메뉴(g_Selection.g_MenuSelection);
+                    form->txt연락처->setText(phone);
+                } else {
+                    form = openDeliveryEntry(phone, pick);
+                }
+                form->findChild<QPlainTextEdit*>(QStringLiteral("txt요청사항"))->setPlainText(pollUtf8(request));
+                return form;
+            };
+            const qsizetype logged = loggedSlips(readAll(printLog)).size();
+            std::unique_ptr<OrderEntryForm> form = open("문 앞에 두세요");
+            server.loseReplies(path, 1);
+            server.spareReplies(list, 2);
+            server.loseReplies(list, kListReadTries, 500);
+            QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+            EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+            const int sends = server.requestCount(path);
+            const int made = lastOrder(type);
+            form = open("벨 누르지 마세요");
+            boxes.box.reset();
+            boxes.box.answers = {MsgResult::Yes, yes ? MsgResult::Yes : MsgResult::No};
+            QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            EXPECT_EQ(boxes.box.texts(), (QStringList{pollUtf8("주문 건을 등록하시겠습니까?"),
+                                                      RegistrationRequestDiffersQuestion(QString::number(made))}));
+            EXPECT_FALSE(form->isVisible());
+            EXPECT_EQ(server.requestCount(path), sends + (yes ? 1 : 0));
+            form.reset();
+            PrintSpoolRunner runner(PrintSpoolJob, {});
+            for (int poll = 0; poll < 3; ++poll) {
+                EXPECT_TRUE(type == 0 ? 출력_검색_포장() : 출력_검색_배달());
+                while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                }
+            }
+            const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+            const auto sheets = [&](const char* request) {
+                return std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
+                    return s.text.contains(pollUtf8(type == 0 ? "< 포장 주문서 >" : "★★ 배달 주문서 ★★")) &&
+                           s.text.contains(phone) && s.text.contains(pollUtf8(request));
+                });
+            };
+            EXPECT_EQ(sheets("문 앞에 두세요"), 1);
+            EXPECT_EQ(sheets("벨 누르지 마세요"), yes ? 1 : 0);
+            EXPECT_FALSE(UnsettledRegistrationOf(type == 0 ? 1 : 3, RegistrationPhoneKey(phone)).has_value());
+            for (const int num : {made, lastOrder(type)}) setServerState(type, num, "완료");
+            while (DismissShownNotice()) {
+            }
+            surface.notices.clear();
+            server.loseReplies(list, 0);
+        }
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A registration kept with its outcome unknown under store "sample" (or, as an earlier version
+// keeps it, for no store, the folder having last logged in to "sample") is that store's: another
+// store's login neither finds nor settles it, and its entry of the phone sends its own order as
+// usual; "sample"'s login finds it and settles it, nothing sent again.
+class KeptRegistrations : public OrderPolling {
+protected:
+    void underTwoStores(bool storeless);
+};
+TEST_F(KeptRegistrations, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLogin) { underTwoStores(false); }
+TEST_F(KeptRegistrations, OneAnEarlierVersionKeptForNoStoreIsTheStoresTheFolderLastLoggedInTo) { underTwoStores(true); }
+
+void KeptRegistrations::underTwoStores(bool storeless) {
     acceptedTelephoneOrdersPrintToLog(0);
     const QString phone = QStringLiteral("010-6996-1000");
     const QString key = RegistrationPhoneKey(phone);
@@ -2281,10 +2589,13 @@ TEST_F(OrderPolling, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLogin) 
         e->txt연락처->setText(phone);
         return e;
     };
+    // As the login window logs a store in.
     const auto login = [this](const char* store) {
         g_Shell.g_LoginID = QString::fromLatin1(store);
+        NoteStoreLogin(g_Shell.g_LoginID);
         server.withStore([store](FakeStore& s) { s.id = store; });
     };
+    login("sample");
     // Store "sample": the reply lost after the server stored it, the lists unreadable; closed.
     auto form = open("짜장면◈1◈2◈7000◈14000");
     server.loseReplies("/vbPHP/TOorder.php", 1);
@@ -2298,8 +2609,14 @@ TEST_F(OrderPolling, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLogin) 
     ASSERT_EQ(PhoneRegistrations(0).size(), 1);
 
     restartClient();
+    if (storeless)
+        writePreviousVersionFile([](QSqlQuery& q) {
+            EXPECT_TRUE(q.exec(QStringLiteral("UPDATE a_telkept SET o_store = ''")));
+            EXPECT_TRUE(q.exec(QStringLiteral("UPDATE a_tel SET o_store = ''")));
+        });
     SetMessageBoxHandler(&boxes.box);
     acceptedTelephoneOrdersPrintToLog(0);
+    // Another store logs in first.
     login("store02");
     EXPECT_FALSE(UnsettledRegistrationOf(1, key).has_value());
     EXPECT_TRUE(PhoneRegistrations(0).isEmpty());
@@ -3345,10 +3662,9 @@ TEST_F(OrderPolling, AnUpgradeSettlesTheTelephoneMarksThePreviousVersionLeft) {
 }
 
 // The previous version kept a telephone registration whose outcome was unknown, and its kitchen
-// mark, for no store in particular. The upgraded program keeps both as they were: the outcome is
-// found under whatever store logs in (that version's behaviour: nothing tells whose it was, and
-// losing it could send the order twice), an entry of the phone settles it, and the poll prints the
-// order's sheet once.
+// mark, for no store in particular. The upgraded program keeps both for the store the program
+// folder last logged in to (losing them could send the order twice): an entry of the phone under
+// that store's login settles it, and the poll prints the order's sheet once.
 TEST_F(OrderPolling, AnUpgradeKeepsTheUnknownRegistrationsThePreviousVersionLeftForNoStore) {
     const QString printLog = acceptedTelephoneOrdersPrintToLog(0);
     const QString phone = pollUtf8("010-3334-2222");
@@ -3404,7 +3720,7 @@ TEST_F(OrderPolling, AnUpgradeKeepsTheUnknownRegistrationsThePreviousVersionLeft
         EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
     });
 
-    // The upgraded program, another store's login than none could tell.
+    // The upgraded program, logged in to the store it last logged in to.
     restartClient();
     SetMessageBoxHandler(&boxes.box);
     acceptedTelephoneOrdersPrintToLog(0);

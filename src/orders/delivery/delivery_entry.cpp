@@ -2,9 +2,12 @@
 
 #include "catalogue/nuv_escape.h"
 #include "catalogue/order_text.h"
+#include "common/clock.h"
 #include "common/own_values.h"
 #include "common/tagged_reply.h"
 #include "orders/entry/member_requests.h"
+
+#include <utility>
 
 namespace {
 
@@ -60,6 +63,19 @@ DeliveryTimeFrame DeliveryTimeFrameOf(const QString& timeType, const QString& ti
     return now ? DeliveryTimeFrame::DayFree : DeliveryTimeFrame::DayFixed;
 }
 
+namespace {
+// The day and time the registration sends, as the server takes them.
+std::pair<QString, QString> deliveryDayAndTime(const DeliveryEntry& e) {
+    QString day, time;
+    if (IsDesignatedDayFrame(e.frame))
+        day = e.day.toString(QStringLiteral("yyyy-MM-dd"));
+    else if (e.frame != DeliveryTimeFrame::None)
+        day = QStringLiteral("today");
+    if (e.frame != DeliveryTimeFrame::None && e.frame != DeliveryTimeFrame::SameDayNow) time = e.time;
+    return {day, time};
+}
+}  // namespace
+
 RegistrationFacts DeliveryOrderFacts(const DeliveryEntry& e) {
     RegistrationFacts f;
     f.selection = e.selection;
@@ -67,11 +83,14 @@ RegistrationFacts DeliveryOrderFacts(const DeliveryEntry& e) {
     f.deliveryTip = e.tip;
     f.type1 = e.timeType;
     f.type2 = e.timeMode;
-    if (IsDesignatedDayFrame(e.frame)) f.day = e.day;
-    // Every time sent that names one: the hour and minute chosen, or a fixed time whose text reads
-    // as a time of day.
-    if (e.frame != DeliveryTimeFrame::None && e.frame != DeliveryTimeFrame::SameDayNow)
-        f.clock = RegistrationFacts::clockOfText(e.time);
+    if (IsDesignatedDayFrame(e.frame))
+        f.day = e.day;
+    else if (e.frame != DeliveryTimeFrame::None)
+        f.orderedOn = WallNow().date();
+    // The time as it was sent, which the record gives back in `deliverytime` (empty for an
+    // immediate delivery); its `regdatess3` is the server's own reckoning.
+    if (e.frame != DeliveryTimeFrame::None) f.timeText = deliveryDayAndTime(e).second;
+    f.request = ServerLineBreaks(e.request);
     f.typed = ValuesThatMayShape({ServerLineBreaks(e.request), e.depositor, e.address.address, e.address.addressnew,
                                   e.address.addressplus, e.address.addressdong});
     return f;
@@ -84,12 +103,7 @@ RequestBody DeliveryOrderBody(const DeliveryEntry& e) {
         body.add(QStringLiteral("menut"), QString());
     else
         body.addReady(QStringLiteral("menut"), NuvEncodeAA(XML_Order(e.selection)));
-    QString day, time;
-    if (IsDesignatedDayFrame(e.frame))
-        day = e.day.toString(QStringLiteral("yyyy-MM-dd"));
-    else if (e.frame != DeliveryTimeFrame::None)
-        day = QStringLiteral("today");
-    if (e.frame != DeliveryTimeFrame::None && e.frame != DeliveryTimeFrame::SameDayNow) time = e.time;
+    const auto [day, time] = deliveryDayAndTime(e);
     body.add(QStringLiteral("day"), day)
         .add(QStringLiteral("time"), time)
         .add(QStringLiteral("type1"), e.timeType)

@@ -62,7 +62,8 @@ struct DeliveryEntry {
 // line breaks as "!줄바꿈!"; every other value as typed.
 RequestBody DeliveryOrderBody(const DeliveryEntry& entry);
 // What it sends that its list record states: the menu, the amount and the fee, the time type and
-// mode, on a designated day that day, and the time sent where it names one (the hour and minute
-// chosen, or a fixed time whose text reads as a time of day). "today" is the server's day: it is
-// not compared. And what staff typed that a reply would read as fields (RegistrationFacts::typed).
+// mode, on a designated day that day, and the time as sent (compared with the record's
+// `deliverytime`). "today" is the server's day: it is not compared, but the order is for the
+// program's day it is entered on. And what staff typed into 요청사항, and what they typed that a
+// reply would read as fields (RegistrationFacts::typed).
 RegistrationFacts DeliveryOrderFacts(const DeliveryEntry& entry);

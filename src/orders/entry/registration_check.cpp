@@ -59,7 +59,7 @@ const QStringList& factFields() {
     static const QStringList names{QStringLiteral("regdatess"),  QStringLiteral("regdatess3"), QStringLiteral("regdate"),
                                    QStringLiteral("menu"),       QStringLiteral("totalprice"), QStringLiteral("deliverytip"),
                                    QStringLiteral("type1"),      QStringLiteral("type2"),      QStringLiteral("toname"),
-                                   QStringLiteral("YN")};
+                                   QStringLiteral("YN"),         QStringLiteral("deliverytime")};
     return names;
 }
 
@@ -84,6 +84,7 @@ ListedFacts factsOf(Field&& field) {
     f.deliveryTip = optionalValue(5);
     f.type1 = optionalValue(6);
     f.type2 = optionalValue(7);
+    f.deliveryTime = optionalValue(10);
     return f;
 }
 
@@ -289,6 +290,15 @@ std::optional<qint64> amountOf(const QString& text) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
+// A time as it was sent and as a record gives it back: the same text, blanks aside, or the same
+// time of day where both read as one.
+bool sameTimeText(const QString& listed, const QString& sent) {
+    const QString a = listed.simplified(), b = sent.simplified();
+    if (a == b) return true;
+    const std::optional<QTime> x = RegistrationFacts::clockOfText(a), y = RegistrationFacts::clockOfText(b);
+    return x && y && *x == *y;
+}
+
 bool sameWhereStated(const std::optional<QString>& listed, const QString& sent) {
     if (!listed || sent.isEmpty()) return true;
     const std::optional<qint64> a = amountOf(*listed), b = amountOf(sent);
@@ -322,14 +332,22 @@ std::optional<QTime> RegistrationFacts::clockOfText(const QString& text) {
 }
 
 bool RegistrationFacts::sameOrderAs(const RegistrationFacts& other) const {
-    return day == other.day && clock == other.clock && selection == other.selection && totalPrice == other.totalPrice &&
-           deliveryTip == other.deliveryTip && type1 == other.type1 && type2 == other.type2;
+    return day == other.day && clock == other.clock && timeText == other.timeText && orderedOn == other.orderedOn &&
+           selection == other.selection && totalPrice == other.totalPrice && deliveryTip == other.deliveryTip &&
+           type1 == other.type1 && type2 == other.type2;
+}
+
+bool RegistrationFacts::sameRequestAs(const RegistrationFacts& other) const {
+    return !request || !other.request || *request == *other.request;
 }
 
 QString RegistrationFacts::text() const {
     QJsonObject o;
     if (day.isValid()) o.insert(QStringLiteral("day"), day.toString(Qt::ISODate));
     if (clock) o.insert(QStringLiteral("clock"), clock->toString(QStringLiteral("HH:mm")));
+    if (timeText) o.insert(QStringLiteral("time"), *timeText);
+    if (orderedOn.isValid()) o.insert(QStringLiteral("on"), orderedOn.toString(Qt::ISODate));
+    if (request) o.insert(QStringLiteral("request"), *request);
     if (selection) o.insert(QStringLiteral("menu"), *selection);
     o.insert(QStringLiteral("totalprice"), totalPrice);
     o.insert(QStringLiteral("deliverytip"), deliveryTip);
@@ -345,11 +363,17 @@ RegistrationFacts RegistrationFacts::fromText(const QString& text) {
     f.day = QDate::fromString(o.value(QStringLiteral("day")).toString(), Qt::ISODate);
     const QTime clock = QTime::fromString(o.value(QStringLiteral("clock")).toString(), QStringLiteral("HH:mm"));
     if (clock.isValid()) f.clock = clock;
+    if (o.contains(QStringLiteral("time"))) f.timeText = o.value(QStringLiteral("time")).toString();
+    f.orderedOn = QDate::fromString(o.value(QStringLiteral("on")).toString(), Qt::ISODate);
+    if (o.contains(QStringLiteral("request"))) f.request = o.value(QStringLiteral("request")).toString();
     if (o.contains(QStringLiteral("menu"))) f.selection = o.value(QStringLiteral("menu")).toString();
     f.totalPrice = o.value(QStringLiteral("totalprice")).toString();
     f.deliveryTip = o.value(QStringLiteral("deliverytip")).toString();
     f.type1 = o.value(QStringLiteral("type1")).toString();
     f.type2 = o.value(QStringLiteral("type2")).toString();
+    // A delivery kept before its time was compared as sent kept it as a clock, which the record's
+    // requested time does not give back: that time is not compared.
+    if (!f.type1.isEmpty() && !f.timeText) f.clock.reset();
     for (const QJsonValue& v : o.value(QStringLiteral("typed")).toArray()) f.typed << v.toString();
     return f;
 }
@@ -377,6 +401,9 @@ FactsAgreement RecordAgreement(const ListedFacts& record, const RegistrationFact
         if (at.hasClock() && (*at.hour != sent.clock->hour() || *at.minute != sent.clock->minute()))
             return FactsAgreement::Differs;
     }
+    if (sent.timeText && readable({"deliverytime"}) && record.deliveryTime &&
+        !sameTimeText(*record.deliveryTime, *sent.timeText))
+        return FactsAgreement::Differs;
     if (sent.selection && readable({"menu"}) && record.menu) {
         const QString sentMenu = sent.selection->isEmpty() ? QString() : menuKey(XML_Order(*sent.selection));
         if (menuKey(*record.menu) != sentMenu) return FactsAgreement::Differs;
@@ -481,6 +508,12 @@ QString RegistrationBeingCheckedText() {
 QString RegistrationEarlierFoundText(const QString& orderNo) {
     return QStringLiteral("결과를 확인하지 못했던 이 번호의 앞선 등록이 주문 목록에 있습니다(") + orderNo +
            QStringLiteral("번).\r\n지금 입력한 주문은 다른 주문이므로 따로 등록합니다.");
+}
+
+QString RegistrationRequestDiffersQuestion(const QString& orderNo) {
+    return QStringLiteral("결과를 확인하지 못했던 이 번호의 같은 주문이 주문 목록에 있습니다(") + orderNo +
+           QStringLiteral("번).\r\n요청사항만 지금 입력한 내용과 다릅니다.\r\n\r\n[예]를 누르면 지금 입력한 요청사항으로 "
+                          "주문을 한 번 더 등록합니다.\r\n[아니오]를 누르면 등록하지 않습니다.");
 }
 
 QString NoStoreLoggedInText() {

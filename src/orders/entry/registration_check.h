@@ -53,6 +53,9 @@ struct ListedFacts {
     QString day;
     QString clock;
     bool clockGiven = false;  // the record gives its time field (empty or not)
+    // A delivery's time as it was sent (`deliverytime`): the server writes its own reckoning of
+    // the requested time beside it.
+    std::optional<QString> deliveryTime;
     std::optional<QString> menu;
     std::optional<QString> totalPrice, deliveryTip, type1, type2;
     QStringList garbled;
@@ -105,17 +108,28 @@ inline constexpr int kListReadTries = 3;
 std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString& phone, const QDate& day = QDate(),
                                            const QStringList& ownValues = {});
 
-// What a registration sent, as its order's record on a list can state it. A fact left none is
-// not compared (a delivery for "today" is for the server's today, which this machine's clock
-// never stands for; a walk-in is registered now). A record agrees where every fact both it and
-// this state agree, and it is no web order ("웹주문", which only the takeout list marks): a web
-// order, or another registration of the same phone, is never taken for this one. A time the
-// record's time field gives empty differs from one sent: that order asked for none.
+// What a registration sent, as its order's record on a list can state it, each fact compared with
+// the field that holds what was sent. A fact left none is not compared (a delivery for "today" is
+// for the server's today, which this machine's clock never stands for; a walk-in is registered
+// now). A record agrees where every fact both it and this state agree, and it is no web order
+// ("웹주문", which only the takeout list marks): a web order, or another registration of the same
+// phone, is never taken for this one. A time the record's time field gives empty differs from one
+// sent: that order asked for none.
 struct RegistrationFacts {
     QDate day;
-    std::optional<QTime> clock;
+    std::optional<QTime> clock;  // compared with the record's `regdatess3`
+    // A delivery's time as it was sent ("" for none), compared with the record's `deliverytime`,
+    // which gives it back as sent; the record's `regdatess3` is the server's own time then.
+    std::optional<QString> timeText;
+    // An order for the day it is entered on (a same-day delivery, a walk-in): the program's day
+    // then. Never compared with a record (the server's day may not have turned yet), but an entry
+    // on another day is another order: yesterday's order is never today's entry.
+    QDate orderedOn;
     std::optional<QString> selection;  // the menu lines sent (SelectionString)
     QString totalPrice, deliveryTip, type1, type2;  // "" not compared
+    // What staff typed into 요청사항, as sent: no list fact, but an entry that differs from a kept
+    // registration only by it is still staff's to decide (none: not known, as kept before).
+    std::optional<QString> request;
     // What staff typed into it that a reply would read as fields or tags (ValuesThatMayShape):
     // the lists and its order's own reply read those texts plain.
     QStringList typed;
@@ -124,8 +138,11 @@ struct RegistrationFacts {
     // A time sent as one text: the words of an hour and a minute ("오전 11시 30분"), or a clock
     // ("11:30"); none where it names no time.
     static std::optional<QTime> clockOfText(const QString& text);
-    // Whether two registrations send one order: the same facts, whatever else was typed.
+    // Whether two registrations send one order: the same facts, whatever else was typed
+    // (요청사항 included: sameRequestAs tells that).
     bool sameOrderAs(const RegistrationFacts& other) const;
+    // Whether both carry the same 요청사항, or either does not know its own.
+    bool sameRequestAs(const RegistrationFacts& other) const;
     // The facts as kept with an unknown outcome, and back.
     QString text() const;
     static RegistrationFacts fromText(const QString& text);
@@ -177,5 +194,9 @@ QString RegistrationBeingCheckedText();
 // An entry of the phone found its earlier registration, whose outcome was unknown, registered as
 // that order; what this entry holds is another order, which is registered on its own.
 QString RegistrationEarlierFoundText(const QString& orderNo);
+// An entry of the phone found its earlier registration, whose outcome was unknown, registered as
+// that order, the same order but for what staff typed into 요청사항 now: asked whether this one is
+// registered as well ([예]) or not.
+QString RegistrationRequestDiffersQuestion(const QString& orderNo);
 // No store is logged in: nothing is sent.
 QString NoStoreLoggedInText();

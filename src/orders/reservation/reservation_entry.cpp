@@ -28,6 +28,7 @@ RegistrationFacts ReservationOrderFacts(const ReservationEntry& e) {
     f.day = e.day;
     f.clock = RegistrationFacts::clockOfWords(ReservationHourWord(e.hour), e.minute);
     f.selection = e.selection;
+    f.request = ServerLineBreaks(e.request);
     f.typed = ValuesThatMayShape({e.name, e.group, e.table, ServerLineBreaks(e.location), e.deposit, e.depositor,
                                   e.takenBy, ServerLineBreaks(e.request)});
     return f;

@@ -25,6 +25,7 @@ RegistrationFacts TakeoutOrderFacts(const TakeoutEntry& e) {
     f.day = e.day;
     f.clock = RegistrationFacts::clockOfWords(e.hour, e.minute);
     f.selection = e.selection;
+    f.request = ServerLineBreaks(e.request);
     f.typed = ValuesThatMayShape({ServerLineBreaks(e.request), e.depositor, e.carNumber, e.carKind, e.carColour});
     return f;
 }

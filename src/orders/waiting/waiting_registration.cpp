@@ -1,5 +1,6 @@
 #include "orders/waiting/waiting_registration.h"
 
+#include "common/clock.h"
 #include "common/text_utils.h"
 #include "orders/entry/member_requests.h"
 #include "orders/entry/order_lines.h"
@@ -26,6 +27,8 @@ WaitingPersons WaitingPersonsOf(qint32 personType, const PersonBoxes& boxes) {
 RegistrationFacts WaitingRegistrationFacts(const WaitingRegistration& e) {
     RegistrationFacts f;
     f.selection = e.selection;
+    // A walk-in waits now: a party queueing on another day is another entry.
+    f.orderedOn = WallNow().date();
     return f;
 }
 

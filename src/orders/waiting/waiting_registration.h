@@ -27,7 +27,7 @@ struct WaitingRegistration {
 // server (empty without lines) and "table" Y (sit together) or N.
 RequestBody WaitingRegistrationBody(const WaitingRegistration& entry);
 // What it sends that its list record states: the menu (a walk-in is registered now, by the
-// server's clock).
+// server's clock), and the program's day it waits on.
 RegistrationFacts WaitingRegistrationFacts(const WaitingRegistration& entry);
 
 enum class WaitingRegistrationResult { Accepted, AlreadyWaiting, Failed, Unknown };

@@ -2,6 +2,7 @@
 
 #include "common/tagged_reply.h"
 #include "orders/message_credit.h"
+#include "printing/print_guard.h"
 #include "shell/login.h"
 #include "shell/login_loads.h"
 #include "shell/program_end.h"
@@ -20,6 +21,7 @@ bool LinkModeStart() {
     // The https address as configured; no second try over plain http.
     const LoginReply reply = PostLogin(g_Shell.g_LoginID, g_Shell.g_LoginPW);
     if (!reply.success) return false;
+    NoteStoreLogin(g_Shell.g_LoginID);
 
     ReadNamedField(reply.text, QStringLiteral("번호"), g_Shell.g_StoreNo);
     ReadNamedField(reply.text, QStringLiteral("storename"), g_Shell.g_StoreName);

@@ -262,32 +262,76 @@ TEST(RegistrationCheck, ACustomersTypingNeverMakesTheListUnreadableNorAnotherPho
     }
 }
 
-// A delivery sent for a time is not a web order of the phone that states another time, or none.
-TEST(RegistrationCheck, ADeliveryIsToldByItsTimeWhereTheListStatesOne) {
+// A delivery is known by the time it sent as its record gives it back (`deliverytime`), never by the
+// requested time the server reckons itself (`regdatess3`): a web order of the phone that states
+// another time, or none, is not it. A takeout's pickup time is the record's `regdatess3`.
+TEST(RegistrationCheck, EachTimeIsComparedWithTheFieldThatHoldsWhatWasSent) {
     RegistrationFacts delivery;
     delivery.totalPrice = u("8000");
-    delivery.clock = RegistrationFacts::clockOfText(u("오전 11시 30분"));
-    ASSERT_EQ(delivery.clock, QTime(11, 30));
+    delivery.timeText = u("오전 11시 30분");
+    RegistrationFacts immediate;
+    immediate.totalPrice = u("8000");
+    immediate.timeText = QString();
+    RegistrationFacts hourOnly;
+    hourOnly.timeText = u("오후 5시");
+    RegistrationFacts takeout;
+    takeout.clock = RegistrationFacts::clockOfWords(u("오후 6시"), u("30분"));
+    EXPECT_EQ(RegistrationFacts::clockOfText(u("오전 11시 30분")), QTime(11, 30));
     EXPECT_EQ(RegistrationFacts::clockOfText(u("11:00~12:00")), QTime(11, 0));
     EXPECT_FALSE(RegistrationFacts::clockOfText(u("점심")));
     const struct {
+        const RegistrationFacts& sent;
         const char* fields;
         bool agrees;
     } records[] = {
-        {"totalprice[8000]totalprice regdatess3[11:30]regdatess3", true},
-        {"totalprice[8000]totalprice regdatess3[18:00]regdatess3", false},
-        {"totalprice[8000]totalprice regdatess3[]regdatess3", false},
-        {"totalprice[8000]totalprice", true},  // no time stated: not compared
+        {delivery, "totalprice[8000]totalprice regdatess3[14:02]regdatess3 deliverytime[오전 11시 30분]deliverytime", true},
+        {delivery, "totalprice[8000]totalprice regdatess3[11:30]regdatess3 deliverytime[11:30]deliverytime", true},
+        {delivery, "totalprice[8000]totalprice regdatess3[11:30]regdatess3 deliverytime[오후 6시 00분]deliverytime", false},
+        {delivery, "totalprice[8000]totalprice regdatess3[11:30]regdatess3 deliverytime[]deliverytime", false},
+        {delivery, "totalprice[8000]totalprice regdatess3[18:00]regdatess3", true},  // no time as sent: not compared
+        {immediate, "totalprice[8000]totalprice regdatess3[14:02]regdatess3 deliverytime[]deliverytime", true},
+        {immediate, "totalprice[8000]totalprice deliverytime[오후 5시]deliverytime", false},
+        {hourOnly, "regdatess3[09:00]regdatess3 deliverytime[오후  5시]deliverytime", true},
+        {hourOnly, "deliverytime[오후 6시]deliverytime", false},
+        {takeout, "regdatess3[18:30]regdatess3 deliverytime[오전 9시 00분]deliverytime", true},
+        {takeout, "regdatess3[18:40]regdatess3", false},
     };
     for (const auto& r : records) {
         const QString reply = QStringLiteral("allcount[1]allcount ") +
                               record(("num[201]num phone[01028282828]phone " + std::string(r.fields)).c_str());
         const std::optional<PhoneOrders> after = PhoneOrdersIn(reply, u("010-2828-2828"));
         ASSERT_TRUE(after) << r.fields;
-        EXPECT_EQ(LookForRegistration(PhoneOrders{}, after, delivery).seen,
+        EXPECT_EQ(LookForRegistration(PhoneOrders{}, after, r.sent).seen,
                   r.agrees ? RegistrationSeen::Registered : RegistrationSeen::NotRegistered)
             << r.fields;
     }
+    // A delivery kept before the time was compared as sent kept it as a clock: not compared now.
+    EXPECT_FALSE(RegistrationFacts::fromText(u("{\"clock\":\"11:30\",\"type1\":\"0\",\"type2\":\"1\"}")).clock);
+    EXPECT_EQ(RegistrationFacts::fromText(u("{\"clock\":\"18:30\",\"type1\":\"\"}")).clock, QTime(18, 30));
+}
+
+// Two entries are one order only on the same day they are for and with the same facts; what staff
+// typed into 요청사항 is told apart, known or not, and every fact is kept beyond its window.
+TEST(RegistrationCheck, AnEntryIsTheKeptOrderOnlyOnItsOwnDay) {
+    RegistrationFacts kept;
+    kept.orderedOn = QDate(2026, 12, 17);
+    kept.timeText = QString();
+    kept.selection = u("짜장면◈1◈2◈7000◈14000");
+    kept.request = u("문 앞에 두세요");
+    RegistrationFacts entry = kept;
+    EXPECT_TRUE(entry.sameOrderAs(kept));
+    entry.orderedOn = kept.orderedOn.addDays(1);
+    EXPECT_FALSE(entry.sameOrderAs(kept));
+    entry = kept;
+    entry.request = u("벨 누르지 마세요");
+    EXPECT_TRUE(entry.sameOrderAs(kept));
+    EXPECT_FALSE(entry.sameRequestAs(kept));
+    entry.request.reset();
+    EXPECT_TRUE(entry.sameRequestAs(kept));
+    const RegistrationFacts back = RegistrationFacts::fromText(kept.text());
+    EXPECT_EQ(back.text(), kept.text());
+    EXPECT_TRUE(back.sameOrderAs(kept) && back.sameRequestAs(kept));
+    EXPECT_EQ(back.timeText, QString());
 }
 
 TEST(RegistrationCheck, OfATelephoneOrderAndAWebOrderOfThePhoneTheTelephoneOrderIsTheRegistration) {

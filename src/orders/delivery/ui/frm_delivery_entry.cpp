@@ -292,9 +292,11 @@ void frm배달_수기등록::수기등록() {
     }
     const DeliveryEntry e = entry();
     if (!confirmRegistration()) return;
-    // A designated day may lie before today: the lists of that day are read as well.
+    // A designated day may lie before today, and a same-day order is for the program's today,
+    // which may be yesterday once the outcome is looked for: the lists of that day are read as well.
+    const RegistrationFacts facts = DeliveryOrderFacts(e);
     sendRegistration(QStringLiteral("/vbPHP/deliveryorder.php"), DeliveryOrderBody(e), DeliveryBoardKind(),
-                     IsDesignatedDayFrame(e.frame) ? e.day : QDate(), DeliveryOrderFacts(e));
+                     facts.day.isValid() ? facts.day : facts.orderedOn, facts);
 }
 
 void OpenDeliveryManualEntry(OrderBoardForm* board) {

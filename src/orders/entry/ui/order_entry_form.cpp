@@ -415,8 +415,12 @@ std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path,
             before.listed = kept->listed;
             before.nameless = kept->nameless;
             // What staff typed into it was kept under its kitchen mark, where it has one.
-            m_sent = SentRegistration{&board, kept->phone, kept->day, before, kept->mark,
-                                      RegistrationFacts::fromText(kept->facts), kept->store, kept->mark};
+            RegistrationFacts keptFacts = RegistrationFacts::fromText(kept->facts);
+            // One kept before its facts named the day it was entered on, for no day of its own:
+            // the day it was for, or else kept on.
+            if (!keptFacts.day.isValid() && !keptFacts.orderedOn.isValid() && facts.orderedOn.isValid())
+                keptFacts.orderedOn = kept->day.isValid() ? kept->day : kept->noted.date();
+            m_sent = SentRegistration{&board, kept->phone, kept->day, before, kept->mark, keptFacts, kept->store, kept->mark};
             m_unsettled = true;
             const WindowGuard<OrderEntryForm> self(this);
             // The kept one is settled, and this entry goes on with its own order.
@@ -599,11 +603,25 @@ bool OrderEntryForm::settleKept(const std::optional<RegistrationFacts>& entered,
     if (!look || !self) return false;
     // The entry holds the order kept, or another: the same facts are that order, while it is on its
     // way (one finished or taken off its road since is not what staff are entering now, unless
-    // this very window sent it); other facts are an order of their own.
-    const bool sameFacts = !entered || entered->sameOrderAs(sentFacts);
+    // this very window sent it); other facts are an order of their own. The window that sent it
+    // holds that order whatever day it is pressed again on.
+    std::optional<RegistrationFacts> entry = entered;
+    if (entry && ownWindow) entry->orderedOn = sentFacts.orderedOn;
+    const bool sameFacts = !entry || entry->sameOrderAs(sentFacts);
     switch (look->seen) {
     case RegistrationSeen::Registered: {
         if (sameFacts && (ownWindow || !OrderIsOver(BoardRoad(*m_sent->board), look->state))) {
+            if (entry && !entry->sameRequestAs(sentFacts)) {
+                // What staff typed into 요청사항 now is theirs to send or leave, never dropped unasked.
+                WriteLog(m_shape.formName + QStringLiteral(" 결과를 모르던 등록은 ") + look->orderNo +
+                         QStringLiteral("번: 요청사항만 달라 묻습니다."));
+                const MsgResult answer =
+                    MsgBox(RegistrationRequestDiffersQuestion(look->orderNo), MsgIcon::Question, MsgButtons::YesNo);
+                if (!self) return false;
+                if (answer == MsgResult::Yes) return true;
+                m_Registered = true;
+                return false;
+            }
             m_Registered = true;
             MsgBox(RegistrationFoundText());
             return false;
