@@ -444,6 +444,48 @@ TEST_F(MainWindowTest, AServerThatDoesNotAnswerLeavesTheCountsAndSoundsNoAlarm) 
     EXPECT_FALSE(main->m_LoopBusy);
 }
 
+// A reply broken off between its counts (the new entries' count given, the count of all entries
+// not) tells no total: every board's button keeps the counts it showed until a reply gives both.
+TEST_F(MainWindowTest, AReplyCutBetweenItsCountsLeavesTheCounts) {
+    const auto withOrders = [this](int rNew, int rAll, int wNew, int wAll) {
+        setCounts(rNew, rAll, wNew, wAll, "1000");
+        // The takeout and delivery samples, none of them new.
+        server.withStore([](FakeStore& s) {
+            TakeoutFake(s).sampled = false;
+            for (TakeoutFakeOrder& o : TakeoutFake(s).orders) o.state = "접수";
+            DeliveryFake(s).sampled = false;
+            for (DeliveryFakeOrder& o : DeliveryFake(s).orders) o.state = "수락";
+        });
+    };
+    withOrders(2, 7, 1, 3);
+    loopTick();
+    std::array<QString, 4> shown;
+    for (size_t i = 0; i < shown.size(); ++i) shown[i] = main->TopCMD[int(i)]->text();
+    EXPECT_EQ(shown[0], QStringLiteral("예약 (2/7)"));
+    EXPECT_EQ(shown[2], QStringLiteral("웨이팅 (1/3)"));
+    // Other counts on the server, and every board's list broken off just after its count of new entries.
+    withOrders(1, 4, 2, 5);
+    server.withStore([](FakeStore& s) {
+        TakeoutFake(s).orders.resize(2);
+        DeliveryFake(s).orders.resize(2);
+    });
+    const std::string lists[] = {"/vbPHP/zzimorderload.php", "/vbPHP/toorderload.php", "/vbPHP/waittingorderload.php",
+                                 "/vbPHP/deliveryorderload.php"};
+    for (const std::string& list : lists) {
+        server.setFieldOrder(list, FieldOrder{FieldOrder::Kind::Moved, "scount", 0, {}});
+        server.cutRepliesAfter(list, 1, "]scount");
+    }
+    loopTick();
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(main->TopCMD[int(i)]->text(), shown[i]);
+    // The next whole reply shows its counts.
+    loopTick();
+    EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (1/4)"));
+    EXPECT_EQ(main->TopCMD[1]->text(), QStringLiteral("포장 (0/2)"));
+    EXPECT_EQ(main->TopCMD[2]->text(), QStringLiteral("웨이팅 (2/5)"));
+    EXPECT_EQ(main->TopCMD[3]->text(), QStringLiteral("배달 (0/2)"));
+    for (const std::string& list : lists) server.setFieldOrder(list, FieldOrder{});
+}
+
 TEST_F(MainWindowTest, AfterALogoutTheServerHearsNothingUntilTheNextLogin) {
     setCounts(2, 7, 0, 3, "1000");
     loopTick();
