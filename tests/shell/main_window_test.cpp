@@ -1210,7 +1210,7 @@ TEST_F(MainWindowTest, APartnersRefreshWhoseListsFailKeepsEachBoardAsItStood) {
         EXPECT_EQ(now, shown[i]);
     }
     // The takeout board reloads last: its notice is the newest.
-    EXPECT_EQ(main->lblNotice->toolTip(), BoardListFailedText(TakeoutBoardKind()));
+    EXPECT_EQ(main->lblNotice->toolTip(), BoardListFailedText(TakeoutBoardKind(), true));
 
     ResetLinkState();
     for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
