@@ -1167,7 +1167,7 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
 // The partner's refresh reloads the boards link mode keeps loaded: where their lists fail then
 // (the delivery list cut, the takeout list answered with an error status) each board keeps the
 // rows it showed, the status line says the list could not be loaded, and the refresh is
-// acknowledged all the same.
+// acknowledged all the same. A list of fewer records than its box counts is no failure.
 TEST_F(MainWindowTest, APartnersRefreshWhoseListsFailKeepsEachBoardAsItStood) {
     SetLinkMapPrefix(QStringLiteral("kvtest_clockfail_%1_").arg(QCoreApplication::applicationPid()));
     g_Shell.g_LinkTavok = true;
@@ -1187,17 +1187,21 @@ TEST_F(MainWindowTest, APartnersRefreshWhoseListsFailKeepsEachBoardAsItStood) {
         }
         loads[i] = boards[i]->loadCount();
     }
+    // The partner asks for a refresh; its acknowledgement comes once the takeout board (the last) loaded.
+    const auto partnerRefresh = [&] {
+        ASSERT_TRUE(WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::RefreshBoards)));
+        main->TimerClock->start();
+        QElapsedTimer clock;
+        clock.start();
+        while ((boards[1]->loadCount() == loads[1] || ReadLinkCommand(0) != static_cast<int32_t>(LinkCommand::Acknowledge)) &&
+               clock.elapsed() < 30000)
+            PumpOnce();
+        main->TimerClock->stop();
+        EXPECT_EQ(ReadLinkCommand(0), static_cast<int32_t>(LinkCommand::Acknowledge));
+    };
     server.cutReplies(DeliveryBoardKind().listPath.toStdString(), 1);
     server.loseReplies(TakeoutBoardKind().listPath.toStdString(), 1, 500);
-    ASSERT_TRUE(WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::RefreshBoards)));
-    main->TimerClock->start();
-    QElapsedTimer clock;
-    clock.start();
-    while ((boards[1]->loadCount() == loads[1] || ReadLinkCommand(0) != static_cast<int32_t>(LinkCommand::Acknowledge)) &&
-           clock.elapsed() < 30000)
-        PumpOnce();
-    main->TimerClock->stop();
-    EXPECT_EQ(ReadLinkCommand(0), static_cast<int32_t>(LinkCommand::Acknowledge));
+    partnerRefresh();
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(boards[i]->objectName().toStdString());
         EXPECT_EQ(boards[i]->loadCount(), loads[i] + 1);
@@ -1211,6 +1215,41 @@ TEST_F(MainWindowTest, APartnersRefreshWhoseListsFailKeepsEachBoardAsItStood) {
     }
     // The takeout board reloads last: its notice is the newest.
     EXPECT_EQ(main->lblNotice->toolTip(), BoardListFailedText(TakeoutBoardKind(), true));
+
+    // Both boards on their cancellations' box, whose count takes in no-shows its filter does not
+    // list: the next refresh applies each list as it stands.
+    QStringList refused, cancelled;
+    server.withStore([&](FakeStore& s) {
+        DeliveryFakeOrder noShow = DeliveryFake(s).orders.front();
+        noShow.num = 0;
+        noShow.state = "noshow";
+        DeliveryFakeAppend(s, noShow);
+        TakeoutFakeOrder missed = TakeoutFake(s).orders.front();
+        missed.num = 1990;
+        missed.state = "noshow";
+        TakeoutFake(s).orders.push_back(missed);
+        for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.state == "거절") refused << QString::number(o.num);
+        for (const TakeoutFakeOrder& o : TakeoutFake(s).orders)
+            if (o.state == "취소") cancelled << QString::number(o.num);
+    });
+    boards[0]->cob상태->setCurrentIndex(DeliveryBoardKind().boxFilter.at(3));
+    boards[1]->cob상태->setCurrentIndex(TakeoutBoardKind().boxFilter.at(6));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boards[i]->loading(); }, 30000));
+        loads[i] = boards[i]->loadCount();
+    }
+    partnerRefresh();
+    const QStringList listed[] = {refused, cancelled};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(boards[i]->objectName().toStdString());
+        EXPECT_EQ(boards[i]->loadCount(), loads[i] + 1);
+        QStringList numbers;
+        for (int r = 1; r <= boards[i]->SPR->maxRows(); ++r) numbers << boards[i]->SPR->text(1, r);
+        EXPECT_EQ(numbers, listed[i]);
+    }
+    EXPECT_NE(main->lblNotice->toolTip(), BoardListFailedText(TakeoutBoardKind(), true));
+    EXPECT_NE(main->lblNotice->toolTip(), BoardListFailedText(DeliveryBoardKind(), true));
 
     ResetLinkState();
     for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
