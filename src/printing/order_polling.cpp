@@ -935,10 +935,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const QString listHead = ListReplyHead(reply);
     OrderPollResult result{true, pollCount(listHead, QStringLiteral("scount")),
                            pollCount(listHead, QStringLiteral("allcount"))};
-    // A list that failed or broke off before its counts tells nothing of them: the board's button
-    // keeps the counts it showed.
-    if (ClosedNamedField(listHead, QStringLiteral("scount")))
-        ShowBoardCount(kind.board, result.newCount, result.allCount);
+    if (TopButtonCountsClosed(listHead)) ShowBoardCount(kind.board, result.newCount, result.allCount);
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
@@ -1055,6 +1052,10 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
 }
 
 }  // namespace
+
+bool TopButtonCountsClosed(const QString& listHead) {
+    return ClosedNamedField(listHead, QStringLiteral("scount")) && ClosedNamedField(listHead, QStringLiteral("allcount"));
+}
 
 OrderPollResult PollTakeoutOrders() { return runOrderPoll(kTakeoutPoll, g_OrderPolling.포장_Doing, kTOTakeToAccept); }
 

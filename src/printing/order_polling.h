@@ -40,6 +40,10 @@ struct OrderPollResult {
 };
 OrderPollResult PollTakeoutOrders();
 OrderPollResult PollDeliveryOrders();
+// Whether a list reply's head gave both counts a board's top button shows (its new and all
+// entries), each closed: a reply that failed or broke off before or inside either tells nothing
+// of them, and the button keeps the counts it showed.
+bool TopButtonCountsClosed(const QString& listHead);
 
 // Kitchen order sheet and customer bill of one order (order kind 0 takeout, 1 delivery).
 // False when the slip did not reach every output it was meant for; the context says who

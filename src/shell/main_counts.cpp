@@ -28,10 +28,7 @@ qint32 boardCount(int board, const QString& path, const QString& label) {
     // The counts stand outside the records, wherever they stand.
     const QString head = ListReplyHead(PollTraced(label, path, body, QStringLiteral("_WinHttp_2")));
     const qint32 newCount = taggedNumber(head, QStringLiteral("scount"));
-    // A list that failed or broke off before its counts tells nothing of them: the button keeps
-    // the counts it showed.
-    if (ClosedNamedField(head, QStringLiteral("scount")))
-        ShowBoardCount(board, newCount, taggedNumber(head, QStringLiteral("allcount")));
+    if (TopButtonCountsClosed(head)) ShowBoardCount(board, newCount, taggedNumber(head, QStringLiteral("allcount")));
     return newCount;
 }
 

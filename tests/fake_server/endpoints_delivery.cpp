@@ -130,11 +130,13 @@ KVFAKE_ENDPOINTS(delivery) {
         const std::string today = deliveryToday(store, s);
         const std::string day = req.field("day"), day2 = req.field("day2"), select = req.field("select");
         const bool skipOld = req.field("noshowt") == "Y";
-        // Count i counts the orders that filter i lists; a cancelled order counts as refused.
+        // Count i counts the orders of box i; filter i lists the orders of its own state. The
+        // 거부/취소 box counts refused, cancelled and no-show orders alike, while its filter
+        // (거절) lists the refused ones only: a count is no number of records a filter lists.
         static const std::array<std::string, 6> words{"all", "대기", "수락", "거절", "출발", "완료"};
         static const std::array<std::string, 6> tags{"allcount", "scount", "ycount", "ncounts", "startcount", "finishcount"};
-        const auto listedBy = [](const std::string& word, const std::string& state) {
-            return word == "all" || state == word || (word == "거절" && state == "취소");
+        const auto countedBy = [](const std::string& word, const std::string& state) {
+            return word == "all" || state == word || (word == "거절" && (state == "취소" || state == "noshow"));
         };
         std::array<int, 6> counts{};
         std::string records;
@@ -142,8 +144,8 @@ KVFAKE_ENDPOINTS(delivery) {
             if (day != "all" && (o.day < day || o.day > day2)) continue;
             if (skipOld && o.day < today) continue;
             for (size_t i = 0; i < words.size(); ++i)
-                if (listedBy(words[i], o.state)) ++counts[i];
-            if (select != "all" && !listedBy(select, o.state)) continue;
+                if (countedBy(words[i], o.state)) ++counts[i];
+            if (select != "all" && select != o.state) continue;
             records += "<menurzzs>" + DeliveryFakeRecord(o) + "</menurzzs>";
         }
         std::string reply = "성공 ";

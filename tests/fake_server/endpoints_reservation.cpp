@@ -131,8 +131,10 @@ KVFAKE_ENDPOINTS(reservation) {
             if (day != "all" && (r.day < day || r.day > day2)) continue;
             if (skipOld && r.day < today) continue;
             ++counts[0];
+            // The 완료 tile stands for the no-shows too, and counts them with the finished visits;
+            // its filter lists the finished only.
             for (size_t i = 1; i < states.size(); ++i)
-                if (r.state == states[i]) ++counts[i];
+                if (r.state == states[i] || (states[i] == "finish" && r.state == "noshow")) ++counts[i];
             if (r.edited) ++edited;
             const bool listed = select == "all" || (select == "edits" ? r.edited : select == r.state);
             if (listed) records += "<menurzzs>" + reservationRecordText(r) + "</menurzzs>";

@@ -153,8 +153,10 @@ KVFAKE_ENDPOINTS(takeout) {
             if (day != "all" && (o.day < day || o.day > day2)) continue;
             if (skipOld && o.day < today) continue;
             ++counts[0];
+            // The 취소 box counts the no-show orders (which have no box) with the cancelled ones;
+            // its filter lists the cancelled only.
             for (size_t i = 1; i < words.size(); ++i)
-                if (o.state == words[i]) ++counts[i];
+                if (o.state == words[i] || (words[i] == "취소" && o.state == "noshow")) ++counts[i];
             if (select != "all" && select != o.state) continue;
             records += "<menurzzs>" + TakeoutFakeRecord(o) + "</menurzzs>";
         }

@@ -188,8 +188,10 @@ KVFAKE_ENDPOINTS(waiting) {
             if (!day.empty() && day != "all" && (e.day < day || e.day > day2)) continue;
             if (skipOld && e.day < today) continue;
             ++counts[0];
+            // An entry that paid was seated before: the 입장완료 count counts it too, while its
+            // filter lists the entries seated and not yet paid.
             for (size_t i = 1; i < states.size(); ++i)
-                if (e.state == states[i]) ++counts[i];
+                if (e.state == states[i] || (states[i] == "완료" && e.state == "완료2")) ++counts[i];
             if (select == "all" || select == e.state) records += "<menurzzs>" + waitingRecordText(e) + "</menurzzs>";
         }
         std::string reply = "성공 ";

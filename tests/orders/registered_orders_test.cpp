@@ -544,20 +544,22 @@ QString boardList(const BoardKind& board) {
     return ServerPost(u("list"), board.listPath, BoardListBody(board, everyState)).text;
 }
 
-// Where a list reply can break off between records: before each record, and after the last
-// (the whole reply).
-QList<qsizetype> recordBoundaries(const QString& list) {
+// Where a list reply can break off inside a record, the record left open: halfway into each
+// record, and the whole reply. (One broken off between two records reads as a whole list: nothing
+// in the reply shows it.)
+QList<qsizetype> recordsLeftOpen(const QString& list) {
     QList<qsizetype> cuts;
-    for (qsizetype at = list.indexOf(u("<menurzzs>")); at >= 0; at = list.indexOf(u("<menurzzs>"), at + 1)) cuts << at;
+    for (qsizetype at = list.indexOf(u("<menurzzs>")); at >= 0; at = list.indexOf(u("<menurzzs>"), at + 1))
+        cuts << (at + list.indexOf(u("</menurzzs>"), at)) / 2;
     cuts << list.size();
     return cuts;
 }
 
-// The check of a lost registration over every record boundary of both its reads, for each kind,
-// with and without an earlier order of the phone, the send applied or never applied: a read
-// that lost a record settles nothing (staff are asked to look at the board), two whole reads
-// give the right verdict, and staff who do what they are told leave exactly one new order.
-TEST_F(RegisteredOrders, AListCutAtAnyRecordBoundaryNeverGivesAWrongVerdict) {
+// The check of a lost registration over a cut inside every record of both its reads, for each
+// kind, with and without an earlier order of the phone, the send applied or never applied: a read
+// that broke off settles nothing (staff are asked to look at the board), two whole reads give the
+// right verdict, and staff who do what they are told leave exactly one new order.
+TEST_F(RegisteredOrders, AListCutInsideAnyRecordNeverGivesAWrongVerdict) {
     int row = 0;
     for (const EntryKind& kind : entryKinds())
         for (const bool earlier : {false, true})
@@ -574,9 +576,9 @@ TEST_F(RegisteredOrders, AListCutAtAnyRecordBoundaryNeverGivesAWrongVerdict) {
                 ASSERT_TRUE(wholeBefore && wholeAfter);
                 ASSERT_EQ(wholeBefore->numbers.size(), earlier ? 1 : 0);
                 ASSERT_EQ(wholeAfter->numbers.size(), wholeBefore->numbers.size() + (applied ? 1 : 0));
-                ASSERT_GE(recordBoundaries(before).size(), 3);
-                for (const qsizetype b : recordBoundaries(before))
-                    for (const qsizetype a : recordBoundaries(after)) {
+                ASSERT_GE(recordsLeftOpen(before).size(), 3);
+                for (const qsizetype b : recordsLeftOpen(before))
+                    for (const qsizetype a : recordsLeftOpen(after)) {
                         const bool whole = b == before.size() && a == after.size();
                         const RegistrationSeen seen =
                             RegistrationSeenIn(PhoneOrdersIn(before.left(b), phone), PhoneOrdersIn(after.left(a), phone));
@@ -607,10 +609,11 @@ TEST_F(RegisteredOrders, AListReadCutBeforeOrAfterTheSendNeverSendsTwice) {
             const int known = phoneOrderCount(kind.board(), phone);
             ASSERT_EQ(known, 1);
             // The phone's records stand last in the list: before the send its earlier one, after it the new one.
-            const int records = int(recordBoundaries(boardList(kind.board())).size()) - 1;
+            const int records = ListRecordsIn(boardList(kind.board()));
             std::unique_ptr<OrderEntryForm> form = kind.open(phone);
             const int sends = server.requestCount(kind.path);
-            server.cutRepliesAfter(list, -1, "</menurzzs>", afterCut ? records : records - 1);
+            // Broken off just after the opening tag of the phone's last record: that record left open.
+            server.cutRepliesAfter(list, -1, "<menurzzs>", afterCut ? records + 1 : records);
             if (afterCut) server.loseReplies(kind.path, 1);
             for (int press = 0; press < 2; ++press) {
                 box.reset();

@@ -444,6 +444,48 @@ TEST_F(MainWindowTest, AServerThatDoesNotAnswerLeavesTheCountsAndSoundsNoAlarm) 
     EXPECT_FALSE(main->m_LoopBusy);
 }
 
+// A reply broken off between its counts (the new entries' count given, the count of all entries
+// not) tells no total: every board's button keeps the counts it showed until a reply gives both.
+TEST_F(MainWindowTest, AReplyCutBetweenItsCountsLeavesTheCounts) {
+    const auto withOrders = [this](int rNew, int rAll, int wNew, int wAll) {
+        setCounts(rNew, rAll, wNew, wAll, "1000");
+        // The takeout and delivery samples, none of them new.
+        server.withStore([](FakeStore& s) {
+            TakeoutFake(s).sampled = false;
+            for (TakeoutFakeOrder& o : TakeoutFake(s).orders) o.state = "접수";
+            DeliveryFake(s).sampled = false;
+            for (DeliveryFakeOrder& o : DeliveryFake(s).orders) o.state = "수락";
+        });
+    };
+    withOrders(2, 7, 1, 3);
+    loopTick();
+    std::array<QString, 4> shown;
+    for (size_t i = 0; i < shown.size(); ++i) shown[i] = main->TopCMD[int(i)]->text();
+    EXPECT_EQ(shown[0], QStringLiteral("예약 (2/7)"));
+    EXPECT_EQ(shown[2], QStringLiteral("웨이팅 (1/3)"));
+    // Other counts on the server, and every board's list broken off just after its count of new entries.
+    withOrders(1, 4, 2, 5);
+    server.withStore([](FakeStore& s) {
+        TakeoutFake(s).orders.resize(2);
+        DeliveryFake(s).orders.resize(2);
+    });
+    const std::string lists[] = {"/vbPHP/zzimorderload.php", "/vbPHP/toorderload.php", "/vbPHP/waittingorderload.php",
+                                 "/vbPHP/deliveryorderload.php"};
+    for (const std::string& list : lists) {
+        server.setFieldOrder(list, FieldOrder{FieldOrder::Kind::Moved, "scount", 0, {}});
+        server.cutRepliesAfter(list, 1, "]scount");
+    }
+    loopTick();
+    for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(main->TopCMD[int(i)]->text(), shown[i]);
+    // The next whole reply shows its counts.
+    loopTick();
+    EXPECT_EQ(main->TopCMD[0]->text(), QStringLiteral("예약 (1/4)"));
+    EXPECT_EQ(main->TopCMD[1]->text(), QStringLiteral("포장 (0/2)"));
+    EXPECT_EQ(main->TopCMD[2]->text(), QStringLiteral("웨이팅 (2/5)"));
+    EXPECT_EQ(main->TopCMD[3]->text(), QStringLiteral("배달 (0/2)"));
+    for (const std::string& list : lists) server.setFieldOrder(list, FieldOrder{});
+}
+
 TEST_F(MainWindowTest, AfterALogoutTheServerHearsNothingUntilTheNextLogin) {
     setCounts(2, 7, 0, 3, "1000");
     loopTick();
@@ -1125,7 +1167,7 @@ TEST_F(MainWindowTest, PartnerRefreshReloadsDeliveryThenTakeoutWithinASecondAndI
 // The partner's refresh reloads the boards link mode keeps loaded: where their lists fail then
 // (the delivery list cut, the takeout list answered with an error status) each board keeps the
 // rows it showed, the status line says the list could not be loaded, and the refresh is
-// acknowledged all the same.
+// acknowledged all the same. A list of fewer records than its box counts is no failure.
 TEST_F(MainWindowTest, APartnersRefreshWhoseListsFailKeepsEachBoardAsItStood) {
     SetLinkMapPrefix(QStringLiteral("kvtest_clockfail_%1_").arg(QCoreApplication::applicationPid()));
     g_Shell.g_LinkTavok = true;
@@ -1145,17 +1187,21 @@ TEST_F(MainWindowTest, APartnersRefreshWhoseListsFailKeepsEachBoardAsItStood) {
         }
         loads[i] = boards[i]->loadCount();
     }
+    // The partner asks for a refresh; its acknowledgement comes once the takeout board (the last) loaded.
+    const auto partnerRefresh = [&] {
+        ASSERT_TRUE(WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::RefreshBoards)));
+        main->TimerClock->start();
+        QElapsedTimer clock;
+        clock.start();
+        while ((boards[1]->loadCount() == loads[1] || ReadLinkCommand(0) != static_cast<int32_t>(LinkCommand::Acknowledge)) &&
+               clock.elapsed() < 30000)
+            PumpOnce();
+        main->TimerClock->stop();
+        EXPECT_EQ(ReadLinkCommand(0), static_cast<int32_t>(LinkCommand::Acknowledge));
+    };
     server.cutReplies(DeliveryBoardKind().listPath.toStdString(), 1);
     server.loseReplies(TakeoutBoardKind().listPath.toStdString(), 1, 500);
-    ASSERT_TRUE(WriteLinkCommand(0, static_cast<int32_t>(LinkCommand::RefreshBoards)));
-    main->TimerClock->start();
-    QElapsedTimer clock;
-    clock.start();
-    while ((boards[1]->loadCount() == loads[1] || ReadLinkCommand(0) != static_cast<int32_t>(LinkCommand::Acknowledge)) &&
-           clock.elapsed() < 30000)
-        PumpOnce();
-    main->TimerClock->stop();
-    EXPECT_EQ(ReadLinkCommand(0), static_cast<int32_t>(LinkCommand::Acknowledge));
+    partnerRefresh();
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(boards[i]->objectName().toStdString());
         EXPECT_EQ(boards[i]->loadCount(), loads[i] + 1);
@@ -1168,7 +1214,42 @@ TEST_F(MainWindowTest, APartnersRefreshWhoseListsFailKeepsEachBoardAsItStood) {
         EXPECT_EQ(now, shown[i]);
     }
     // The takeout board reloads last: its notice is the newest.
-    EXPECT_EQ(main->lblNotice->toolTip(), BoardListFailedText(TakeoutBoardKind()));
+    EXPECT_EQ(main->lblNotice->toolTip(), BoardListFailedText(TakeoutBoardKind(), true));
+
+    // Both boards on their cancellations' box, whose count takes in no-shows its filter does not
+    // list: the next refresh applies each list as it stands.
+    QStringList refused, cancelled;
+    server.withStore([&](FakeStore& s) {
+        DeliveryFakeOrder noShow = DeliveryFake(s).orders.front();
+        noShow.num = 0;
+        noShow.state = "noshow";
+        DeliveryFakeAppend(s, noShow);
+        TakeoutFakeOrder missed = TakeoutFake(s).orders.front();
+        missed.num = 1990;
+        missed.state = "noshow";
+        TakeoutFake(s).orders.push_back(missed);
+        for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.state == "거절") refused << QString::number(o.num);
+        for (const TakeoutFakeOrder& o : TakeoutFake(s).orders)
+            if (o.state == "취소") cancelled << QString::number(o.num);
+    });
+    boards[0]->cob상태->setCurrentIndex(DeliveryBoardKind().boxFilter.at(3));
+    boards[1]->cob상태->setCurrentIndex(TakeoutBoardKind().boxFilter.at(6));
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !boards[i]->loading(); }, 30000));
+        loads[i] = boards[i]->loadCount();
+    }
+    partnerRefresh();
+    const QStringList listed[] = {refused, cancelled};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(boards[i]->objectName().toStdString());
+        EXPECT_EQ(boards[i]->loadCount(), loads[i] + 1);
+        QStringList numbers;
+        for (int r = 1; r <= boards[i]->SPR->maxRows(); ++r) numbers << boards[i]->SPR->text(1, r);
+        EXPECT_EQ(numbers, listed[i]);
+    }
+    EXPECT_NE(main->lblNotice->toolTip(), BoardListFailedText(TakeoutBoardKind(), true));
+    EXPECT_NE(main->lblNotice->toolTip(), BoardListFailedText(DeliveryBoardKind(), true));
 
     ResetLinkState();
     for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));

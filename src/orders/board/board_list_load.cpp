@@ -225,32 +225,35 @@ bool SameBoardRow(const BoardRow& a, const BoardRow& b) {
     return a.amount == b.amount && a.fore == b.fore && a.needsLook == b.needsLook && a.cells == b.cells;
 }
 
-bool BoardListWhole(const BoardKind& kind, QStringView list, const QString& head, const QList<QStringView>& records,
-                    int selectEntry) {
+bool ListReplyWhole(QStringView list, const QString& head, const QList<QStringView>& records, const QString& given,
+                    const QStringList& read) {
     QString value;
     bool closed = false;
     // A reply that never gave its counts broke off before them, or is no list (a refusal, an error page).
-    if (!ReadNamedField(head, kind.countTags.value(kind.newCountBox), value, &closed) || !closed) return false;
-    for (const QStringList* names : {&kind.countTags, &kind.headFields})
-        for (const QString& name : *names)
-            if (ReadNamedField(head, name, value, &closed) && !closed) return false;
+    if (!ReadNamedField(head, given, value, &closed) || !closed) return false;
+    for (const QString& name : read)
+        if (ReadNamedField(head, name, value, &closed) && !closed) return false;
     // A reply broken off inside its last record leaves that record without its end tag (a tag typed
-    // into a value ends a record early, never late).
-    if (!records.isEmpty()) {
-        const QStringView last = records.constLast();
-        if (!list.sliced((last.data() - list.data()) + last.size()).startsWith(u"</menurzzs>")) return false;
-    }
-    // Typed records only add to what the server lists, never take from it.
-    const qsizetype box = kind.boxFilter.indexOf(selectEntry);
-    if (box < 0 || box >= kind.countTags.size()) return true;
-    if (!ReadNamedField(head, kind.countTags.at(box), value, &closed) || !closed) return true;
-    bool number = false;
-    const int counted = value.trimmed().toInt(&number);
-    return !number || records.size() >= counted;
+    // into a value ends a record early, never late), and one broken off in the tag that opens the
+    // next leaves a piece of that tag.
+    static const QString open = QStringLiteral("<menurzzs>");
+    for (qsizetype piece = 1; piece < open.size(); ++piece)
+        if (list.endsWith(QStringView(open).first(piece))) return false;
+    if (records.isEmpty()) return true;
+    const QStringView last = records.constLast();
+    return list.sliced((last.data() - list.data()) + last.size()).startsWith(u"</menurzzs>");
 }
 
-QString BoardListFailedText(const BoardKind& kind) {
-    return kind.listWord + QStringLiteral(" 목록을 불러오지 못했습니다. 보이는 목록은 이전에 불러온 것입니다.");
+bool BoardListWhole(const BoardKind& kind, QStringView list, const QString& head, const QList<QStringView>& records) {
+    // The counts are what the server counts for each box, not how many records a selection lists
+    // (the delivery board's 거부/취소 box counts cancellations and no-shows its selection does
+    // not list): a list of fewer or more records than a count is applied as it stands.
+    return ListReplyWhole(list, head, records, kind.countTags.value(kind.newCountBox), kind.countTags + kind.headFields);
+}
+
+QString BoardListFailedText(const BoardKind& kind, bool listShown) {
+    return kind.listWord + QStringLiteral(" 목록을 불러오지 못했습니다. ") +
+           (listShown ? QStringLiteral("보이는 목록은 이전에 불러온 것입니다.") : QStringLiteral("아직 불러온 목록이 없습니다."));
 }
 
 QString BoardListFailedNoticeKey(const BoardKind& kind) {
@@ -348,7 +351,7 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             return true;
         },
         &out.listHead, &shaped);
-    if (!listReply.ok() || !BoardListWhole(kind, list, out.listHead, records, job.selectEntry)) {
+    if (!listReply.ok() || !BoardListWhole(kind, list, out.listHead, records)) {
         out.failed = true;
         WriteLog(kind.formName + QStringLiteral("→Load_검색 ··· 목록 응답이 ") +
                      (listReply.ok() ? QStringLiteral("끝까지 오지 않아") : QStringLiteral("실패해(상태 %1)").arg(listReply.status)) +

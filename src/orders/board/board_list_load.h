@@ -107,17 +107,23 @@ struct BoardLoadResult {
 // formatted again only when its text or the settings reply changed.
 BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job);
 
-// Whether a list reply (its head and its records as ForEachListRecord finds them) came whole: the
-// count of new entries, which every board's list gives, came closed; no count or head switch the
-// board reads broke off inside its value; the last record ended with its own end tag; and it lists
-// no fewer records than it counts for the selection asked for (`selectEntry`), so a reply broken
-// off between two records after its counts is cut too. A list of no orders, counted so, is whole.
-bool BoardListWhole(const BoardKind& kind, QStringView list, const QString& head, const QList<QStringView>& records,
-                    int selectEntry);
+// Whether a list reply (its head and its records as ForEachListRecord finds them) came whole, as far
+// as the reply itself shows: the count `given`, which such a list always gives, came closed; no field
+// of `read` broke off inside its value; the last record ended with its own end tag and no record tag
+// broke off after it. A count says what the server counts, not how many records a selection lists,
+// so a list is never judged by its number of records: a reply broken off between two whole fields or
+// records, which neither the transport nor the reply shows, cannot be told from a whole one. A list of
+// no orders, counted so, is whole.
+bool ListReplyWhole(QStringView list, const QString& head, const QList<QStringView>& records, const QString& given,
+                    const QStringList& read);
+// The same for a board's list: its count of new entries given, its counts and switches read.
+bool BoardListWhole(const BoardKind& kind, QStringView list, const QString& head, const QList<QStringView>& records);
 
 // What staff are told while a board's list could not be loaded: "포장 목록을 불러오지 못했습니다.
-// 보이는 목록은 이전에 불러온 것입니다.", and the key of that notice (one per board).
-QString BoardListFailedText(const BoardKind& kind);
+// 보이는 목록은 이전에 불러온 것입니다." over a list loaded before, "포장 목록을 불러오지 못했습니다.
+// 아직 불러온 목록이 없습니다." while the board has loaded none; and the key of that notice (one per
+// board).
+QString BoardListFailedText(const BoardKind& kind, bool listShown);
 QString BoardListFailedNoticeKey(const BoardKind& kind);
 
 // The moves that turn the order `from` into `to` (the same keys, each once), keeping the

@@ -6,6 +6,7 @@
 #include "common/order_identity.h"
 #include "common/server_request.h"
 #include "common/tagged_reply.h"
+#include "orders/board/board_list_load.h"
 #include "orders/detail/pickup_items.h"
 #include "orders/entry/member_requests.h"
 
@@ -141,30 +142,11 @@ ListedOrders ReadListedOrders(const QString& listReply, const QString& factsOfPh
             return true;
         },
         &head, &shaped);
-    // Every board's list carries the count of all its orders outside its records; asked for
-    // every state, it lists that many. A count left out is none, as the boards read it, once the
-    // list's counts came (its count of waiting orders, which every board's list gives, closed); a
-    // reply without any count broke off before them, or is no list. A count that began and broke
-    // off leaves the list cut.
-    QString count;
-    bool countClosed = false;
-    const bool countGiven = head.contains(QStringLiteral("allcount["));
-    QString waiting;
-    bool waitingClosed = false;
-    const bool counted = countGiven ? ReadNamedField(head, QStringLiteral("allcount"), count, &countClosed) && countClosed
-                                    : ReadNamedField(head, QStringLiteral("scount"), waiting, &waitingClosed) && waitingClosed;
-    bool isNumber = !countGiven;
-    const int expected = countGiven ? count.trimmed().toInt(&isNumber) : 0;
-    // A reply broken off inside its last record leaves that record without its closing tag.
-    bool ended = true;
-    if (!records.isEmpty()) {
-        const QStringView last = records.constLast();
-        const qsizetype end = (last.data() - listReply.constData()) + last.size();
-        ended = QStringView(listReply).sliced(end).startsWith(kRecordEnd);
-    }
-    // A list that lost records holds fewer than it counts; typing only ever adds to them (a record
-    // ended by a typed tag goes on as a piece of its own, a record typed whole stands as one).
-    listed.whole = counted && isNumber && ended && (!countGiven || records.size() >= expected);
+    // Every board's list gives its count of waiting orders; one that gives its count of all orders
+    // gave its counts with that one.
+    const QString allCount = QStringLiteral("allcount"), waitingCount = QStringLiteral("scount");
+    listed.whole = ListReplyWhole(listReply, head, records, head.contains(allCount + u'[') ? allCount : waitingCount,
+                                  {allCount, waitingCount});
 
     RecordFieldFinder fields({QStringLiteral("phone"), QStringLiteral("YN"), QStringLiteral("toname")});
     RecordFieldFinder stated(factFields());

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -73,7 +75,7 @@ protected:
         EXPECT_TRUE(reply.ok());
         return reply.text;
     }
-    static bool whole(const BoardKind& kind, const QString& list, int entry) {
+    static bool whole(const BoardKind& kind, const QString& list) {
         QString head;
         QList<QStringView> records;
         ForEachListRecord(
@@ -83,33 +85,82 @@ protected:
                 return true;
             },
             &head);
-        return BoardListWhole(kind, list, head, records, entry);
+        return BoardListWhole(kind, list, head, records);
     }
 };
 
-// A list is applied only as the server wrote it to its end. On each board the list of every
-// state filter is whole as the server writes it, and so is a list of no orders (the store
-// really has none: the board empties); every cut of a list short of its end, inside a count or
-// a record or between two of them, is not.
-TEST_F(BoardListLoad, OnlyAListThatReachedItsEndIsWhole) {
-    server.withStore([](FakeStore& s) { SetWaitingFakeEntries(s, 4); });
+// Whether a list broken off after its first `end` characters shows it: the end falls inside a
+// record (from the first character of its opening tag on), inside the value or the closing marker
+// of a field the board reads (from its "[" on), or before the board's count of new entries closed.
+// Anywhere else (between two whole fields or records, inside a field's name) the list reads as a
+// whole one: neither the transport nor the reply tells that cut from a list that ends there.
+bool cutShows(const BoardKind& kind, const QString& all, qsizetype end) {
+    const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
+    QList<std::pair<qsizetype, qsizetype>> records;
+    for (qsizetype at = all.indexOf(open); at >= 0; at = all.indexOf(open, at + 1)) {
+        records.append({at, all.indexOf(close, at) + close.size()});
+        if (end > at && end < records.last().second) return true;
+    }
+    const auto inRecord = [&records](qsizetype at) {
+        return std::any_of(records.begin(), records.end(), [at](const auto& r) { return at > r.first && at < r.second; });
+    };
+    for (const QString& name : kind.countTags + kind.headFields)
+        for (qsizetype at = all.indexOf(name + u'['); at >= 0; at = all.indexOf(name + u'[', at + 1)) {
+            if (inRecord(at)) continue;
+            const qsizetype value = at + name.size() + 1;
+            const qsizetype closed = all.indexOf(u']' + name, value) + name.size() + 1;
+            if (end >= value && end < closed) return true;
+            if (name == kind.countTags.value(kind.newCountBox) && end < closed) return true;
+        }
+    return false;
+}
+
+// A list is applied unless it shows that it broke off. On each board the list of every state
+// filter is whole as the server writes it, whatever its box counts (the delivery board's 거부/취소
+// box counts cancelled and no-show orders its filter does not list), and so is a list of no orders
+// (the store really has none: the board empties). Of every cut of a list short of its end, each one
+// inside a record, inside a field's value or before the count of new entries is judged cut; some
+// others leave a list that reads whole, which nothing can tell apart (the README names the limit).
+TEST_F(BoardListLoad, AListIsCutWhereverItShowsItsCut) {
+    server.withStore([](FakeStore& s) {
+        SetWaitingFakeEntries(s, 4);
+        DeliveryFakeOrder noShow = DeliveryFake(s).orders.front();
+        noShow.num = 0;
+        noShow.state = "noshow";
+        DeliveryFakeAppend(s, noShow);
+    });
     const BoardKind* const kinds[] = {&ReservationBoardKind(), &TakeoutBoardKind(), &WaitingBoardKind(),
                                       &DeliveryBoardKind()};
+    int shown = 0, unseen = 0;
     for (const BoardKind* kind : kinds) {
         SCOPED_TRACE(kind->formName.toStdString());
         for (int entry = 0; entry < kind->selectWords.size(); ++entry)
-            EXPECT_TRUE(whole(*kind, list(*kind, entry), entry)) << kind->selectWords[entry].toStdString();
+            EXPECT_TRUE(whole(*kind, list(*kind, entry))) << kind->selectWords[entry].toStdString();
         const QString all = list(*kind, 0);
         ASSERT_GE(ListRecordsIn(all), 3);
-        for (qsizetype end = 0; end < all.size(); ++end)
-            if (whole(*kind, all.left(end), 0)) ADD_FAILURE() << "judged whole: " << all.left(end).toStdString();
+        for (qsizetype end = 0; end < all.size(); ++end) {
+            const bool judgedWhole = whole(*kind, all.left(end));
+            if (cutShows(*kind, all, end)) {
+                EXPECT_FALSE(judgedWhole) << "judged whole: " << all.left(end).toStdString();
+                ++shown;
+            } else if (judgedWhole) {
+                ++unseen;
+            }
+        }
     }
+    // The delivery board's 거부/취소 list: three orders counted, the refused one listed.
+    const QString refused = list(DeliveryBoardKind(), 3);
+    EXPECT_EQ(ListRecordsIn(refused), 1);
+    EXPECT_EQ(ClosedNamedField(ListReplyHead(refused), QStringLiteral("ncounts")), QStringLiteral("3"));
+    std::cout << "[ list cuts ] " << shown << " cuts the list shows judged cut, " << unseen
+              << " cuts between whole fields or records read whole" << std::endl;
+
     // A switch the board reads from the head, written after the records, broken off in its value.
     const std::string deliveries = DeliveryBoardKind().listPath.toStdString();
     server.setFieldOrder(deliveries, FieldOrder{FieldOrder::Kind::Moved, "DeliveryYN", -1, {}});
     const QString switchLast = list(DeliveryBoardKind(), 0);
-    ASSERT_TRUE(whole(DeliveryBoardKind(), switchLast, 0));
-    EXPECT_FALSE(whole(DeliveryBoardKind(), switchLast.left(switchLast.lastIndexOf(QStringLiteral("]DeliveryYN"))), 0));
+    ASSERT_TRUE(whole(DeliveryBoardKind(), switchLast));
+    EXPECT_FALSE(whole(DeliveryBoardKind(), switchLast.left(switchLast.lastIndexOf(QStringLiteral("]DeliveryYN")))));
     server.setFieldOrder(deliveries, FieldOrder{});
 
     server.withStore([](FakeStore& s) {
@@ -122,7 +173,7 @@ TEST_F(BoardListLoad, OnlyAListThatReachedItsEndIsWhole) {
     for (const BoardKind* kind : kinds) {
         const QString none = list(*kind, 0);
         EXPECT_EQ(ListRecordsIn(none), 0);
-        EXPECT_TRUE(whole(*kind, none, 0)) << none.toStdString();
+        EXPECT_TRUE(whole(*kind, none)) << none.toStdString();
     }
 }
 

@@ -215,7 +215,7 @@ TEST_F(FailedList, AFailedLoadKeepsTheBoardAndHeldInputGoesToItsOrder) {
             EXPECT_EQ(after, before) << after.rows.size() << " rows, total " << after.total.toStdString();
             if (after == before) ++kept;
             if (after.rows == before.rows) rowsKept += int(before.rows.size());
-            EXPECT_EQ(surface.notices.value(surface.notices.size() - 1), BoardListFailedText(board->kind()));
+            EXPECT_EQ(surface.notices.value(surface.notices.size() - 1), BoardListFailedText(board->kind(), true));
             EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
 
             // Another that fails while staff choose an order and press for it: the press goes.
@@ -266,13 +266,45 @@ TEST_F(FailedList, AFailedLoadKeepsTheBoardAndHeldInputGoesToItsOrder) {
             EXPECT_EQ(board->SPR->findRow(1, gone), 0);
             EXPECT_EQ(board->SPR->maxRows(), int(before.rows.size()) - 1);
             EXPECT_NE(seen(board).counts, before.counts);
-            EXPECT_NE(surface.notices.value(surface.notices.size() - 1), BoardListFailedText(board->kind()));
+            EXPECT_NE(surface.notices.value(surface.notices.size() - 1), BoardListFailedText(board->kind(), true));
             boxes.box.reset();
         }
     }
     std::cout << "[ failed list loads ] " << tried << " loads failed: " << kept << " left their board as it stood ("
               << rowsKept << " rows kept), " << carriedOut << " presses held meanwhile went to their own order" << std::endl;
     EXPECT_TRUE(server.violations().empty());
+}
+
+// A board whose first load fails shows no list, and staff are told the list could not be loaded
+// without a word of an earlier one; once a list was shown, a failed load says the rows are the
+// list loaded before.
+TEST_F(FailedList, AFailedFirstLoadClaimsNoEarlierList) {
+    for (const BoardCase& b : kBoards)
+        for (const Fault fault : {Fault::ErrorStatus, Fault::Cut}) {
+            SCOPED_TRACE(std::string(b.name) + (fault == Fault::Cut ? ", cut" : ", status 500"));
+            b.unload();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            OrderBoardForm* board = b.open();
+            board->resize(1022, 654);
+            board->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(board));
+            board->chk전체->setChecked(true);
+            const std::string listPath = board->kind().listPath.toStdString();
+            const QString none = BoardListFailedText(board->kind(), false), earlier = BoardListFailedText(board->kind(), true);
+            EXPECT_NE(none, earlier);
+            for (const bool shown : {false, true}) {
+                arm(fault, listPath);
+                surface.notices.clear();
+                ClickThroughWindow(board->CMD[0]);
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !board->loading(); }, 30000));
+                disarm(listPath);
+                EXPECT_EQ(surface.notices.value(surface.notices.size() - 1), shown ? earlier : none);
+                EXPECT_EQ(board->SPR->maxRows() > 0, shown);
+                if (!shown) ASSERT_TRUE(board->forceLoad(0));
+            }
+            EXPECT_TRUE(boxes.box.texts().isEmpty()) << boxes.box.texts().join(u'|').toStdString();
+        }
 }
 
 }  // namespace failed_list_test

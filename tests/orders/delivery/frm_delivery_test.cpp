@@ -113,12 +113,13 @@ protected:
     frm배달* board = nullptr;
 };
 
+// The 취소 filter lists the refused order only; its box counts the cancelled one too.
 TEST_F(DeliveryBoardTest, FiltersSendTheirBodiesAndTheListFillsCountsCaptionAndTotal) {
     const struct {
         int state;
         const char* select;
         int rows;
-    } cases[] = {{0, "all", 7}, {1, "대기", 2}, {2, "수락", 1}, {3, "거절", 2}, {4, "출발", 1}, {5, "완료", 1}, {-1, "all", 7}};
+    } cases[] = {{0, "all", 7}, {1, "대기", 2}, {2, "수락", 1}, {3, "거절", 1}, {4, "출발", 1}, {5, "완료", 1}, {-1, "all", 7}};
     for (const auto& c : cases) {
         board->cob상태->setCurrentIndex(c.state);
         ASSERT_TRUE(load(0));

@@ -71,14 +71,25 @@ TEST(RegistrationCheck, ATypedRecordLeavesTheListWholeAndEveryOtherRecordRead) {
     EXPECT_FALSE(read.byNumber.contains(u("7707707")));
 }
 
-// A list lacks no record only when its count came and every record it counts ended: a reply
-// broken off anywhere before its end, or a page that is no list, is not read.
-TEST(RegistrationCheck, AListThatMayLackARecordIsNotRead) {
+// A list is read only when it shows no break: a reply broken off before its count closed or inside
+// a record, or a page that is no list, is not read. (One broken off between two whole records reads
+// as a shorter list: nothing in the reply tells it, and the count is no number of records.)
+TEST(RegistrationCheck, AListThatShowsItBrokeOffIsNotRead) {
     const QString whole = QStringLiteral("성공 allcount[3]allcount ") + record("num[101]num phone[01028282828]phone") +
                           record("num[102]num phone[01011112222]phone") + record("num[103]num phone[01028282828]phone");
     ASSERT_TRUE(ReadListedOrders(whole).whole);
-    for (qsizetype cut = 0; cut < whole.size(); ++cut)
+    const qsizetype counted = whole.indexOf(u("]allcount")) + u("]allcount").size();
+    int between = 0;
+    for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+        if (cut == counted || cut == counted + 1 || whole.left(cut).endsWith(u("</menurzzs>"))) {
+            ++between;
+            continue;
+        }
         EXPECT_FALSE(PhoneOrdersIn(whole.left(cut), u("010-2828-2828"))) << whole.left(cut).toStdString();
+    }
+    EXPECT_EQ(between, 4);
+    // Fewer records than counted, as a server writes a count of what it lists elsewhere: read.
+    EXPECT_EQ(phoneNumbers(whole.left(whole.lastIndexOf(u("<menurzzs>"))), "010-2828-2828"), numbers({"101"}));
     // The count after the records (the server fixes no order): the same.
     const QString countLast = whole.mid(whole.indexOf(u("<menurzzs>"))) + QStringLiteral(" allcount[3]allcount");
     EXPECT_EQ(phoneNumbers(countLast, "010-2828-2828"), numbers({"101", "103"}));

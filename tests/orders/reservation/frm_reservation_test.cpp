@@ -152,8 +152,8 @@ TEST_F(ReservationBoardTest, FirstActivationShowsTheSampleReservationsSortedWith
     EXPECT_TRUE(std::is_sorted(keys.begin(), keys.end()));
     EXPECT_EQ(keys.first(), today + QStringLiteral(" 10:00"));
     EXPECT_EQ(column(ReservationCol::State), (QStringList{"완료", "NS", "확정", "대기", "거절", "취소", "대기"}));
-    // Tiles: 전체 7, 대기 2, 확정 1, 거절 1, 수정 1, 취소 1, 완료 1.
-    EXPECT_EQ(counts(), (QStringList{"7", "2", "1", "1", "1", "1", "1"}));
+    // Tiles: 전체 7, 대기 2, 확정 1, 거절 1, 수정 1, 취소 1, 완료 2 (the no-show with the finished visit).
+    EXPECT_EQ(counts(), (QStringList{"7", "2", "1", "1", "1", "1", "2"}));
     EXPECT_EQ(markedTile(), 0);
     EXPECT_EQ(surface.captions[0], QStringLiteral("예약 (2/7)"));
     EXPECT_TRUE(surface.highlights[0]);
@@ -177,7 +177,7 @@ TEST_F(ReservationBoardTest, TheTilesShowTheHeadsCountsWhereverItStands) {
     for (const FieldOrder& order : orders) {
         server.setFieldOrder(kListPath, order);
         ASSERT_TRUE(board->forceLoad(0));
-        EXPECT_EQ(counts(), (QStringList{"7", "2", "1", "1", "1", "1", "1"}));
+        EXPECT_EQ(counts(), (QStringList{"7", "2", "1", "1", "1", "1", "2"}));
         EXPECT_EQ(column(ReservationCol::State), (QStringList{"완료", "NS", "확정", "대기", "거절", "취소", "대기"}));
     }
     EXPECT_EQ(server.reorderedReplies(kListPath), 2);

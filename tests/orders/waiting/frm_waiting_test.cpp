@@ -130,8 +130,8 @@ TEST_F(WaitingBoardTest, FirstActivationLoadsTheRegisteredEntriesWithCountsSwitc
     EXPECT_EQ(lastBody(kWaitingSettings), QStringLiteral("ID=sample&PassWord=sample"));
     EXPECT_EQ(lastBody(), QStringLiteral("ID=sample&PassWord=sample&day=all&day2=all&noshowt=Y&select=접수"));
     EXPECT_EQ(column(WaitingCol::Num), (QStringList{"501", "502"}));
-    // 전체 8, 접수 2, and one of every other state.
-    EXPECT_EQ(counts(), (QStringList{"8", "2", "1", "1", "1", "1", "1", "1"}));
+    // 전체 8, 접수 2, and one of every other state; 입장완료 counts the entry that also paid.
+    EXPECT_EQ(counts(), (QStringList{"8", "2", "1", "1", "2", "1", "1", "1"}));
     EXPECT_EQ(markedTile(), 1);
     EXPECT_EQ(surface.captions[2], QStringLiteral("웨이팅 (2/8)"));
     EXPECT_TRUE(surface.highlights[2]);

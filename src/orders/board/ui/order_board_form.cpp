@@ -1065,7 +1065,7 @@ void OrderBoardForm::keepShownList(const BoardLoadResult& result, const QSet<QSt
     m_staffChanged.clear();
     // The total the load cleared as it began is the total of the rows still shown.
     showGridTotal();
-    ShowNotice(BoardListFailedText(m_kind), BoardListFailedNoticeKey(m_kind));
+    ShowNotice(BoardListFailedText(m_kind, m_listApplied), BoardListFailedNoticeKey(m_kind));
 }
 
 void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
@@ -1073,6 +1073,7 @@ void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
     g_BoardReplies.g_LastStateReply[index] = result.lastSettings;
     g_BoardReplies.g_LastListReply[index] = result.lastList;
     ClearNotice(BoardListFailedNoticeKey(m_kind));
+    m_listApplied = true;
     findings().verdicts = result.verdicts;
     if (!m_kind.settingsPath.isEmpty()) readSettingsReply(result.settingsReply);
     // From here on a step that fails is passed over.

@@ -421,6 +421,8 @@ private:
     // of a thousand orders keeps neither the records nor the reply.
     std::shared_ptr<const BoardSnapshot> m_shown;
     bool m_reformat = false;
+    // Whether a load of this window applied a list: until one did, a failed load claims no list.
+    bool m_listApplied = false;
     // The event loops of the calls waiting for the loads to end.
     std::vector<QEventLoop*> m_waits;
     // The board's dialog while it is open.
