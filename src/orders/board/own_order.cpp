@@ -404,6 +404,7 @@ std::vector<bool> OwnLoadsWithinCap(const std::vector<OwnLoadClaim>& claims, int
     const auto before = [&claims](size_t a, size_t b) {
         const OwnLoadClaim &x = claims[a], &y = claims[b];
         if (x.known != y.known) return x.known;
+        if (x.enclosed != y.enclosed) return !x.enclosed;
         if (x.placed != y.placed) return x.placed > y.placed;
         if (x.readable != y.readable) return x.readable;
         if (x.stated != y.stated) return x.stated > y.stated;
@@ -412,6 +413,11 @@ std::vector<bool> OwnLoadsWithinCap(const std::vector<OwnLoadClaim>& claims, int
     std::nth_element(order.begin(), order.begin() + cap, order.end(), before);
     std::fill(within.begin(), within.end(), false);
     for (size_t i = 0; i < size_t(cap); ++i) within[order[i]] = true;
+    // The loads beyond the count go to numbers left out before, in the same order.
+    const auto rest = std::stable_partition(order.begin() + cap, order.end(), [&claims](size_t i) { return claims[i].leftBefore; });
+    const auto allowed = order.begin() + cap + std::min<std::ptrdiff_t>(kOwnLoadAllowance, rest - (order.begin() + cap));
+    std::partial_sort(order.begin() + cap, allowed, rest, before);
+    for (auto i = order.begin() + cap; i != allowed; ++i) within[*i] = true;
     return within;
 }
 

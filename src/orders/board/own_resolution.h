@@ -53,6 +53,7 @@ struct ListedRecord {
     bool shaped = false;  // a value's text shaped it
     bool dropped = false; // another record of the same order stands for it, or it is a typer's fragment: it makes no row
     bool known = false;   // its row is the one an earlier load made of the same text: judged then
+    bool enclosed = false;  // it stands inside another record's value (ListedNumbers::enclosed)
     // Every number the list reader found it gives (ListedNumbers: its one number, or its several).
     QStringList gives;
     // Its row (or its drop) is what an earlier load's own replies said of the same text, and nothing
@@ -86,6 +87,9 @@ struct ListResolution {
     // board showed read at its last load, which are loaded first where the cap leaves some out.
     int ownLoadCap = -1;
     QSet<QString> known;
+    // The numbers an earlier load left out for the cap: weighed first of the loads beyond it
+    // (OwnLoadsWithinCap).
+    QSet<QString> leftOut;
 };
 
 // Whether a list shows a sign that a customer's text shaped it: a record a value's text shaped, a
@@ -108,6 +112,7 @@ struct BoardFindings {
     // Numbers whose own reply a command found shaped: where that reply stood (OwnReplyStates).
     QHash<QString, QString> lookedAt;
     QSet<QString> polledDoubt;               // numbers the poll found in doubt, until a whole load
+    QSet<QString> leftOut;                   // numbers the last load left out for its cap (ListResolution::leftOut)
 };
 BoardFindings& BoardFindingsOf(int board);
 
