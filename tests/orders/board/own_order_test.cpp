@@ -463,4 +463,41 @@ TEST(OwnOrder, AnUnreadNoticeCountsWhatItNames) {
     EXPECT_EQ(UnreadOrders().count(), 0);
 }
 
+// The capped own loads go to the numbers the program knows, then to those a record outside every
+// other record's value gives, then by the other keys and the list's order; the few loads beyond
+// the cap go to numbers left out before, the first of them in the same order, and no more.
+TEST(OwnOrder, CappedLoadsGoFirstToWhatIsKnownAndLastToRecordsInsideAValue) {
+    const auto chosen = [](const std::vector<OwnLoadClaim>& claims, int cap) {
+        std::vector<int> out;
+        const std::vector<bool> within = OwnLoadsWithinCap(claims, cap);
+        for (size_t i = 0; i < within.size(); ++i)
+            if (within[i]) out.push_back(int(i));
+        return out;
+    };
+    OwnLoadClaim copy;  // a whole record inside another's value, tied with the server's on every other key
+    copy.enclosed = true;
+    const OwnLoadClaim server;
+    OwnLoadClaim known;
+    known.enclosed = true;
+    known.known = true;
+    OwnLoadClaim shapedOwn;  // a typer's own record, its text cut short
+    shapedOwn.readable = false;
+    shapedOwn.placed = 0;
+    EXPECT_EQ(chosen({copy, copy, server, shapedOwn, server}, 3), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(chosen({copy, server, known}, 1), (std::vector<int>{2}));
+    EXPECT_EQ(chosen({copy, server}, -1), (std::vector<int>{0, 1}));
+    // Left out before: up to the allowance beyond the cap, in the same order.
+    std::vector<OwnLoadClaim> claims(3, server);
+    for (int i = 0; i < kOwnLoadAllowance + 2; ++i) {
+        OwnLoadClaim left = i == 1 ? server : copy;
+        left.leftBefore = true;
+        claims.push_back(left);
+    }
+    const std::vector<int> got = chosen(claims, 2);
+    EXPECT_EQ(int(got.size()), 2 + kOwnLoadAllowance);
+    EXPECT_EQ(got[0], 0);
+    EXPECT_EQ(got[1], 1);
+    EXPECT_TRUE(std::find(got.begin(), got.end(), 4) != got.end());  // the one left out outside a value first
+}
+
 }  // namespace own_order_test
