@@ -8,6 +8,20 @@
 
 namespace order_identity_test {
 
+// What a list's records give, as the poll and the boards read it (views into `list`).
+std::vector<ListedNumbers> listedNumbersOf(const QString& list) {
+    QList<QStringView> records;
+    QList<bool> shaped;
+    ForEachListRecord(
+        list,
+        [&records](QStringView r) {
+            records << r;
+            return true;
+        },
+        nullptr, &shaped);
+    return ListRecordNumbers(list, records, shaped);
+}
+
 // Every writing of the table: the same order where nothing both sides state differs, whichever
 // side the row is.
 TEST(OrderIdentity, AFactDecidesOnlyWhereBothSidesStateItReadably) {
@@ -228,17 +242,8 @@ TEST(OrderIdentity, ATypersOwnNumberIsTheOneInTheServersPlace) {
                 const QString list = QStringLiteral("성공 allcount[4]allcount ") + record(1102, typed, place, spaced) +
                                      record(1101, QStringLiteral("a"), place, spaced) + record(1103, QStringLiteral("b"), place, spaced) +
                                      record(1104, QStringLiteral("c"), place, spaced);
-                QList<QStringView> records;
-                QList<bool> shaped;
-                ForEachListRecord(
-                    list,
-                    [&records](QStringView r) {
-                        records << r;
-                        return true;
-                    },
-                    nullptr, &shaped);
                 QStringList given;
-                for (const ListedNumbers& n : ListRecordNumbers(list, records, shaped)) given << n.number << n.several;
+                for (const ListedNumbers& n : listedNumbersOf(list)) given << n.number << n.several;
                 EXPECT_TRUE(given.contains(QStringLiteral("1102"))) << given.join(u',').toStdString();
                 for (const QString& honest : {QStringLiteral("1101"), QStringLiteral("1103"), QStringLiteral("1104")})
                     EXPECT_TRUE(given.contains(honest)) << given.join(u',').toStdString();
@@ -252,17 +257,8 @@ TEST(OrderIdentity, ATypersOwnNumberIsTheOneInTheServersPlace) {
 // closes, and a typed record tag alone enclose nothing.
 TEST(OrderIdentity, RecordsBetweenThePiecesOfASplitRecordAreEnclosed) {
     const auto enclosedIn = [](const QString& list) {
-        QList<QStringView> records;
-        QList<bool> shaped;
-        ForEachListRecord(
-            list,
-            [&records](QStringView r) {
-                records << r;
-                return true;
-            },
-            nullptr, &shaped);
         QStringList out;
-        for (const ListedNumbers& n : ListRecordNumbers(list, records, shaped))
+        for (const ListedNumbers& n : listedNumbersOf(list))
             if (n.enclosed) out << n.number;
         return out;
     };
