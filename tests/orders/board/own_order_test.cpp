@@ -500,4 +500,35 @@ TEST(OwnOrder, CappedLoadsGoFirstToWhatIsKnownAndLastToRecordsInsideAValue) {
     EXPECT_TRUE(std::find(got.begin(), got.end(), 4) != got.end());  // the one left out outside a value first
 }
 
+// The one account of a load: a record dropped for another record whose number no row shows, no
+// row names, no own reply settled and the capped notice does not name (nothing took it) becomes an
+// unread row of its own that names its number, and its verdict is kept so; a record a row of its
+// number took adds nothing, and one whose number was settled stays dropped.
+TEST(OwnOrder, ARecordNoRowTookBecomesAnUnreadRowNamingItsNumber) {
+    const BoardKind& kind = TakeoutBoardKind();
+    const auto record = [](const QString& number, bool dropped) {
+        ListedRecord r;
+        r.digest = RecordDigest(QStringLiteral("<menurzzs>num[") + number + QStringLiteral("]num</menurzzs>") +
+                                (dropped ? QStringLiteral("dropped") : QString()));
+        r.row.cells = QStringList{number, QStringLiteral("대기")};
+        r.number = number;
+        r.gives = QStringList{number};
+        r.dropped = dropped;
+        return r;
+    };
+    std::vector<ListedRecord> records{record(QStringLiteral("5000"), false), record(QStringLiteral("5000"), true),
+                                      record(QStringLiteral("5001"), true), record(QStringLiteral("5002"), true)};
+    KeptVerdicts keep;
+    AccountListedRecords(kind, records, SettledNumbers{QStringLiteral("5002")}, keep);
+    EXPECT_TRUE(records[1].dropped);
+    EXPECT_FALSE(records[2].dropped);
+    EXPECT_TRUE(records[2].row.unread);
+    EXPECT_EQ(records[2].row.pointer, QStringLiteral("5001"));
+    EXPECT_EQ(records[2].row.key(), QString());
+    ASSERT_TRUE(keep.contains(VerdictKey(records[2].digest)));
+    EXPECT_EQ(keep.value(VerdictKey(records[2].digest)).kind, KeptVerdict::Forged);
+    EXPECT_TRUE(records[3].dropped);
+    EXPECT_TRUE(records[0].row.leftNumbers.isEmpty());
+}
+
 }  // namespace own_order_test
