@@ -20,6 +20,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_takeout_detail.h"
 #include "fake_server/endpoints_waiting.h"
+#include "orders/board/own_order.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -3977,8 +3978,9 @@ TEST_F(OwnReplies, ANumberGivenTwiceIsTheOrderItsOwnReplyAgreesWith) {
 
 // A customer's memo types thirty records in the numbers that come next, before any order holds
 // them; twenty ordinary orders are then placed in them: each is accepted once and prints once,
-// in three field orders. No poll loads more own replies than its list counts orders (the typed
-// numbers left over are named, and loaded at later polls); a typed number no order took is loaded
+// in three field orders. No poll loads more own replies than its list counts orders and the few
+// beyond them for numbers left out before (the typed numbers left over are named, and loaded at
+// later polls); a typed number no order took is loaded
 // once while its record stays the same, and an order once handled is not loaded again.
 TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
     PrintSpoolRunner runner(PrintSpoolJob, {});
@@ -3992,13 +3994,13 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
         });
         return n;
     };
-    // Polls (each within the list's count) until one loads nothing.
+    // Polls (each within the list's count and the few loads beyond it) until one loads nothing.
     const auto pollUntilQuiet = [&] {
         for (int round = 0; round < 40; ++round) {
             const int before = server.requestCount(detail);
             EXPECT_TRUE(poll(0));
             const int loads = server.requestCount(detail) - before;
-            EXPECT_LE(loads, counted());
+            EXPECT_LE(loads, counted() + kOwnLoadAllowance);
             while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
             }
             QCoreApplication::processEvents();  // the notices come by queued calls

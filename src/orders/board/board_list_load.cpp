@@ -382,7 +382,8 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             return true;
         });
     // Where the list shows a sign of typing, every record is checked against its order's own
-    // reply before its values show; at most one order a load for each order the list counts.
+    // reply before its values show; at most one order a load for each order the list counts, and a
+    // few beyond it for numbers earlier loads left out.
     ListResolution resolution = job.resolution;
     const qsizetype box = kind.boxFilter.indexOf(job.selectEntry);
     resolution.ownLoadCap = out.ownLoadCap = OwnLoadCap(out.listHead, kind.countTags.value(box), records.size());

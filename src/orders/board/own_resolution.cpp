@@ -545,10 +545,11 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         askAgain[i] = true;
         if (leftUnread[i].isEmpty()) leftUnread[i] = number;
     };
-    // The loads are at most the orders the list counts (ListResolution::ownLoadCap), however many
-    // numbers its records type: where more numbers want one, those a load is kept for are chosen
-    // first (OwnLoadsWithinCap), so a customer's thousand typed records do not crowd out the list's
-    // orders. A number beyond the cap is not loaded: its records make no row, and it is named.
+    // The loads are at most the orders the list counts (ListResolution::ownLoadCap), and a few
+    // beyond it for numbers earlier loads left out, however many numbers its records type: where
+    // more numbers want one, those a load is kept for are chosen first (OwnLoadsWithinCap), so a
+    // customer's thousand typed records do not crowd out the list's orders. A number beyond them is
+    // not loaded: its records make no row, and it is named.
     std::vector<bool> chosen;  // by the index into `numbers`; empty: every number may load
     qsizetype chosenAhead = 0;  // chosen numbers not reached yet: the loads they may still take
     std::vector<bool> capped(records.size(), false);  // a record of several numbers, one of them beyond the cap

@@ -84,7 +84,8 @@ struct ListResolution {
     bool checkAll = false;
     QString select;  // the list's state selection ("all", or the state word it lists)
     // At most this many own loads (OwnLoadCap of the list; negative: no cap), and the numbers the
-    // board showed read at its last load, which are loaded first where the cap leaves some out.
+    // board showed read at its last load, which are loaded first where the cap leaves some out
+    // (with those any road of the program knows, KnownOrderNumber).
     int ownLoadCap = -1;
     QSet<QString> known;
     // The numbers an earlier load left out for the cap: weighed first of the loads beyond it
@@ -133,7 +134,8 @@ BoardFindings& BoardFindingsOf(int board);
 // is weighed by each one's own reply and stands for the order it is shown as (the typer's own,
 // mostly: its reply holds the typed text too); its other numbers are weighed all the same. A
 // forgery whose number its own reply settled is marked so (BoardRow::settled): no notice names it.
-// The loads are at most `by.ownLoadCap`: a number that would need one beyond it is not loaded, its
+// The loads are at most `by.ownLoadCap`, and kOwnLoadAllowance beyond it for numbers of
+// `by.leftOut`: a number that would need one beyond them is not loaded, its
 // records make no row (nor keep a verdict), and it goes into `notLoaded` for staff to be told.
 // The number of own loads made; `settled` gets the numbers whose own replies settled them (their
 // order found in a record, or left out of every notice by OrderLeftUnread).
