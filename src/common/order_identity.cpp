@@ -555,15 +555,17 @@ bool closesOpenedBefore(QStringView record, QStringView name) {
 }
 
 // The records between the pieces of a record a typed record tag split (ListedNumbers::enclosed).
-// A customer splits their record in one of two ways. Their value runs on over the typed records:
-// a record leaves a value open at its end and a later one closes it outside its own fields. Or
-// they end their value, type the records and open the field again, which the server's closing
-// closes: a record ends with a field that a later one begins with, the two giving no other field
-// alike (the server writes each field once in a record, so the two are one record's head and
-// tail). Either way only whole records stand between the pieces (none a value's text shaped, each
-// with a number, none left open); a span not closed encloses nothing. Only a list with a record a
-// value's text shaped or one without a number is walked: an honest list has neither. Linear in the
-// list.
+// A customer splits their record in one of three ways. Their value runs on over the typed records:
+// a record leaves a value open at its end and a later one closes it outside its own fields. They
+// end their value, type the records and open the field again, which the server's closing closes:
+// a record ends with a field that a later one begins with. Or they end their value and type the
+// records, and the server's closing stands alone after them: a record ends with a field whose
+// closing marker a later one holds outside its own fields. The two pieces give no other field alike
+// (the server writes each field once in a record: they are one record's head and tail), the head
+// is the nearest record before the tail that ends with that field, and only whole records stand
+// between them (none a value's text shaped, each with a number, none left open); a span not closed
+// encloses nothing. Only a list with a record a value's text shaped or one without a number is
+// walked: an honest list has neither. Linear in the list.
 void markEnclosed(std::vector<ListedNumbers>& out, const QList<QStringView>& records, const QList<bool>& shaped) {
     if (!shaped.contains(true) && std::none_of(out.begin(), out.end(), [](const ListedNumbers& n) { return n.fragment; })) return;
     std::vector<RecordShape> shapes(size_t(records.size()));
@@ -604,16 +606,39 @@ void markEnclosed(std::vector<ListedNumbers>& out, const QList<QStringView>& rec
             if (n != name && more.contains(n)) return false;
         return true;
     };
+    // The nearest record before each that ends with a field (or leaves it open), by the field.
     QHash<QStringView, qsizetype> lastEndingWith;
+    // The piece after: it begins with that field again, or holds its closing marker outside its
+    // own fields (the server's, after a value its customer ended). A name glued to the next
+    // field's is found by its longest start that some record ends with.
+    constexpr qsizetype kLongestName = 32;
     for (qsizetype j = 0; j < records.size(); ++j) {
         const RecordShape& shape = shapes[size_t(j)];
-        if (const auto i = lastEndingWith.constFind(shape.first); !shape.first.isNull() && i != lastEndingWith.constEnd()) {
-            if (*i + 1 < j && allWholeBetween(*i, j) && onlyAlike(*i, j, shape.first)) {
-                enclose(*i, j);
-                lastEndingWith.erase(i);
-            }
-        }
-        if (!shape.last.isNull() && shape.open.isNull()) lastEndingWith.insert(shape.last, j);
+        const auto tryPair = [&](QStringView name) {
+            const auto i = lastEndingWith.constFind(name);
+            if (i == lastEndingWith.constEnd() || *i + 1 >= j || !allWholeBetween(*i, j) || !onlyAlike(*i, j, name)) return false;
+            enclose(*i, j);
+            lastEndingWith.erase(i);
+            return true;
+        };
+        bool paired = !shape.first.isNull() && tryPair(shape.first);
+        if (!paired && !whole(j) && !lastEndingWith.isEmpty())
+            walkFields(
+                records[j], [](QStringView) {},
+                [&](qsizetype at, QStringView bare) {
+                    for (qsizetype c = bare.indexOf(u']'); !paired && c >= 0; c = bare.indexOf(u']', c + 1)) {
+                        qsizetype end = c + 1;
+                        while (end < bare.size() && end - c - 1 < kLongestName && isNameChar(bare.at(end))) ++end;
+                        for (qsizetype size = end - c - 1; !paired && size > 0; --size) {
+                            const QStringView name = bare.sliced(c + 1, size);
+                            paired = lastEndingWith.contains(name) && closingAt(records[j], at + c, name) && tryPair(name);
+                        }
+                    }
+                });
+        if (!shape.open.isNull())
+            lastEndingWith.insert(shape.open, j);
+        else if (!shape.last.isNull())
+            lastEndingWith.insert(shape.last, j);
     }
 }
 }  // namespace

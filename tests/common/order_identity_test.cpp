@@ -251,8 +251,9 @@ TEST(OrderIdentity, ATypersOwnNumberIsTheOneInTheServersPlace) {
 }
 
 // The records between the pieces of a record its customer split with typed record tags are
-// enclosed, and no other: a value run on over them (closed by the piece after them), or ended and
-// opened again after them (the server's closing closes it), glued or spaced; an honest list whose
+// enclosed, and no other: a value run on over them (closed by the piece after them), ended and
+// opened again after them (the server's closing closes it), or ended before them (the server's
+// closing stands alone after them), glued or spaced; an honest list whose
 // records each give their fields in an order of their own, a value left open that nothing after it
 // closes, and a typed record tag alone enclose nothing.
 TEST(OrderIdentity, RecordsBetweenThePiecesOfASplitRecordAreEnclosed) {
@@ -273,6 +274,8 @@ TEST(OrderIdentity, RecordsBetweenThePiecesOfASplitRecordAreEnclosed) {
         {"run on", QStringLiteral("부탁") + tags + copy + tags + QString(copy).replace(QStringLiteral("9001"), QStringLiteral("9002")) + tags + QStringLiteral("끝"),
          {QStringLiteral("9001"), QStringLiteral("9002")}},
         {"ended and opened again", QStringLiteral("x]memo") + tags + copy + tags + QStringLiteral("memo[x"), {QStringLiteral("9001")}},
+        {"ended, the server's closing alone after", QStringLiteral("x]memo") + tags + copy + tags + QStringLiteral("끝"),
+         {QStringLiteral("9001")}},
         {"opened again within the copy", QStringLiteral("x]memo") + tags + copy + QStringLiteral("memo[x"), {}},
         {"a record tag alone", QStringLiteral("시작 <menurzzs>끝"), {}},
         {"left open, closed by nothing", QStringLiteral("부탁") + tags + copy + tags + QStringLiteral("zzz[끝"), {}},

@@ -691,7 +691,8 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
     int setups = 0, waiting = 0, acceptedFirst = 0, copies = 0, typersAccepted = 0, typersNamed = 0, mostLoads = 0;
     int bigWaiting = 0, bigAccepted = 0, bigLoads = 0;
     int round = 0;
-    const auto setup = [&](int type, int k, const ListForm& form, bool own, bool realNumber, bool reopened, bool big) {
+    // How: 0 its value running on over them, 1 ended and opened again after them, 2 ended before them.
+    const auto setup = [&](int type, int k, const ListForm& form, bool own, bool realNumber, int how, bool big) {
         ++round;
         const int base = 80000 + round * 100;
         std::vector<Order> truth;
@@ -719,13 +720,13 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
                     if (o.num == copied.num) record = DeliveryFakeRecord(o);
         });
         const std::string was = tagged("num", std::to_string(copied.num));
-        std::string typed = reopened ? "x]memo" : "부탁해요";
+        std::string typed = how == 0 ? "부탁해요" : "x]memo";
         for (int i = 0; i < k; ++i) {
             std::string copy = record;
             if (!realNumber) copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(big ? 5000000 + i : base + 50 + i)));
             typed += "</menurzzs><menurzzs>" + copy;
         }
-        typer.fields["memo"] = typed + (reopened ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
+        typer.fields["memo"] = typed + (how == 1 ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
         typer.typer = true;
         store(truth);
         g_OrderPolling.g_FirstPoll = {};
@@ -771,15 +772,16 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
         for (const ListForm& form : kListForms) {
             ++variant;
             const int type = int(variant % 2);
-            const bool own = variant / 2 % 2 == 1, realNumber = variant / 4 % 2 == 1, reopened = (variant + variant / 8) % 2 == 0;
+            const bool own = variant / 2 % 2 == 1, realNumber = variant / 4 % 2 == 1;
+            const int how = int((variant + variant / 8) % 3);
             SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout, " : "delivery, ") << k << " copies, " << form.name
                                             << (own ? ", its own" : ", another's") << (realNumber ? ", a real number" : ", numbers no order holds")
-                                            << (reopened ? ", its value reopened" : ", its value running on"));
-            setup(type, k, form, own, realNumber, reopened, false);
+                                            << (how == 0 ? ", its value running on" : how == 1 ? ", its value reopened" : ", its value ended before them"));
+            setup(type, k, form, own, realNumber, how, false);
         }
     {
         SCOPED_TRACE("16,000 copies");
-        setup(0, 16000, kListForms[0], false, false, false, true);
+        setup(0, 16000, kListForms[0], false, false, 0, true);
     }
     std::cout << "[ typed copies ] " << setups << " polls of 20 orders with 1 to 40 typed copies (" << copies << " copies): "
               << acceptedFirst << " of " << waiting << " honest waiting orders accepted at the first poll; waiting typers "

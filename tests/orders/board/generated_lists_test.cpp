@@ -634,12 +634,15 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
 }
 
 // How a customer types whole records into their memo: running their value on over them (the
-// record tags typed, the rest of the memo after them), or ending their value first and opening it
-// again after them, so the server's own closing closes it.
-std::string typedRecords(const std::vector<std::string>& records, bool reopened) {
-    std::string typed = reopened ? "x]memo" : "부탁해요";
+// record tags typed, the rest of the memo after them), ending their value first and opening it
+// again after them (the server's own closing closes it), or ending it first and leaving the
+// server's closing alone after them.
+enum class Typed { RunOn, Reopened, EndedAlone };
+const char* const kTypedNames[] = {"its value running on", "its value reopened", "its value ended before them"};
+std::string typedRecords(const std::vector<std::string>& records, Typed how) {
+    std::string typed = how == Typed::RunOn ? "부탁해요" : "x]memo";
     for (const std::string& r : records) typed += "</menurzzs><menurzzs>" + r;
-    return typed + (reopened ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
+    return typed + (how == Typed::Reopened ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
 }
 
 // A record as the server wrote it, in another number.
@@ -659,7 +662,7 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
     struct Case {
         bool own;       // copies of the typer's own record
         bool realNumber;  // in a real order's number (its own, or the copied order's), else in numbers no order holds
-        bool reopened;
+        Typed how;
     };
     int setups = 0, honest = 0, shownFirst = 0, copies = 0, typersShown = 0, typersNamed = 0, mostLoads = 0, cap = 0;
     int bigHonest = 0, bigShown = 0, bigLoads = 0;
@@ -705,7 +708,7 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
             std::vector<std::string> records;
             for (int i = 0; i < k; ++i)
                 records.push_back(inNumber(record, copied.num, c.realNumber ? copied.num : b.firstNum + 900 + i));
-            typed[typerAt].fields["memo"] = typedRecords(records, c.reopened);
+            typed[typerAt].fields["memo"] = typedRecords(records, c.how);
             writeInForm(typed[typerAt], form);
             server.withStore([&](FakeStore& f) { b.write(f, typed); });
             const int loadsBefore = server.requestCount(detail);
@@ -748,16 +751,16 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
         for (const int k : {1, 3, 6, 40})
             for (const ListForm& form : kListForms) {
                 ++variant;
-                const Case c{variant % 2 == 0, variant / 2 % 2 == 1, variant / 4 % 2 == 1};
+                const Case c{variant % 2 == 0, variant / 2 % 2 == 1, Typed(variant / 4 % 3)};
                 SCOPED_TRACE(testing::Message() << k << " copies, " << form.name << (c.own ? ", its own" : ", another's")
-                                                << (c.realNumber ? ", a real number" : ", numbers no order holds")
-                                                << (c.reopened ? ", its value reopened" : ", its value running on"));
+                                                << (c.realNumber ? ", a real number" : ", numbers no order holds") << ", "
+                                                << kTypedNames[int(c.how)]);
                 setup(variant % plain.size(), k, form, c, false);
             }
         // Sixteen thousand, on one board: the reading is the same on every board.
         if (&b == &kBoards[0]) {
             SCOPED_TRACE("16,000 copies");
-            setup(3, 16000, kListForms[0], Case{false, false, false}, true);
+            setup(3, 16000, kListForms[0], Case{false, false, Typed::RunOn}, true);
         }
         b.unload();
     }
