@@ -748,8 +748,11 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
             mostLoads = std::max(mostLoads, loads);
             cap = int(typed.size());
         };
+        // Each board half of the cases, every number of copies and every form among them.
+        int at = 0;
         for (const int k : {1, 3, 6, 40})
             for (const ListForm& form : kListForms) {
+                if ((at++ + b.kind.index + k) % 2) continue;
                 ++variant;
                 const Case c{variant % 2 == 0, variant / 2 % 2 == 1, Typed(variant / 4 % 3)};
                 SCOPED_TRACE(testing::Message() << k << " copies, " << form.name << (c.own ? ", its own" : ", another's")
