@@ -1,5 +1,6 @@
 #include "orders/board/own_order.h"
 #include "orders/board/own_resolution.h"
+#include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/takeout/takeout_board.h"
@@ -529,6 +530,51 @@ TEST(OwnOrder, ARecordNoRowTookBecomesAnUnreadRowNamingItsNumber) {
     EXPECT_EQ(keep.value(VerdictKey(records[2].digest)).kind, KeptVerdict::Forged);
     EXPECT_TRUE(records[3].dropped);
     EXPECT_TRUE(records[0].row.leftNumbers.isEmpty());
+}
+
+// A board's read of a list that wants more own loads than it counts orders loads first a number a
+// poll found (whatever else ties), never one only records inside another record's value give
+// before the rest, and at the next read the numbers it left out in the few loads beyond the count.
+TEST(OwnOrder, ABoardsCappedLoadsGoFirstToWhatThePollFoundAndThenToWhatWasLeftOut) {
+    const BoardKind& kind = TakeoutBoardKind();
+    const auto records = [] {
+        std::vector<ListedRecord> out;
+        for (int n = 5000; n <= 5005; ++n) {
+            ListedRecord r;
+            const QString number = QString::number(n);
+            r.digest = RecordDigest(QStringLiteral("<menurzzs>num[") + number + QStringLiteral("]num</menurzzs>"));
+            r.row.cells = QStringList{number, QStringLiteral("대기")};
+            r.number = number;
+            r.gives = QStringList{number};
+            r.enclosed = n <= 5001;
+            out.push_back(r);
+        }
+        return out;
+    };
+    QStringList loaded;
+    const OwnOrderLoader load = [&loaded](const OwnOrderPointer& p) {
+        loaded << QString::number(p.orderNo);
+        return OwnOrderLoad{};
+    };
+    NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {QStringLiteral("5005")});
+    ListResolution by;
+    by.checkAll = true;
+    by.ownLoadCap = 3;
+    std::vector<ListedRecord> first = records();
+    KeptVerdicts keep;
+    QStringList notLoaded;
+    EXPECT_EQ(ResolveListedNumbers(kind, {}, first, {}, keep, load, by, &notLoaded), 3);
+    loaded.sort();
+    EXPECT_EQ(loaded, (QStringList{QStringLiteral("5002"), QStringLiteral("5003"), QStringLiteral("5005")}));
+    notLoaded.sort();
+    EXPECT_EQ(notLoaded, (QStringList{QStringLiteral("5000"), QStringLiteral("5001"), QStringLiteral("5004")}));
+    // The next read: what was left out takes the loads beyond the count.
+    loaded.clear();
+    by.leftOut = QSet<QString>(notLoaded.cbegin(), notLoaded.cend());
+    std::vector<ListedRecord> next = records();
+    EXPECT_EQ(ResolveListedNumbers(kind, {}, next, {}, keep, load, by), 6);
+    EXPECT_EQ(loaded.size(), 6);
+    NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {});
 }
 
 }  // namespace own_order_test
