@@ -256,7 +256,10 @@ int OwnLoadCap(const QString& head, const QString& selectionTag, qsizetype recor
 // order. The server's records come first however many a customer types, and a typed record can
 // win a load only by copying all of that, its number's place included, outside any value.
 // `leftBefore`: an earlier load left the number out for the cap; such numbers take the few loads
-// beyond the cap (kOwnLoadAllowance), so a number every key puts last is weighed all the same.
+// beyond the cap (kOwnLoadAllowance), those outside values first, by the list's order alone from
+// both its ends in turn: a number every key puts last is weighed all the same, and the orders
+// before and after a run of typed copies that tie with them on every key (or beat them) come in a
+// few at each read, however many were typed.
 struct OwnLoadClaim {
     bool known = false;
     int placed = 2;
@@ -268,8 +271,8 @@ struct OwnLoadClaim {
 // The loads one read of a list may make beyond its count, for numbers earlier reads left out.
 inline constexpr int kOwnLoadAllowance = 4;
 // Which claims get a load: all of them where they fit in `cap` (negative: no cap), else the `cap`
-// first in the order OwnLoadClaim gives, and of the rest, the kOwnLoadAllowance first of those
-// left out before. Linear in the claims.
+// first in the order OwnLoadClaim gives, and of the rest, kOwnLoadAllowance of those left out
+// before (as `leftBefore` says). Linear in the claims.
 std::vector<bool> OwnLoadsWithinCap(const std::vector<OwnLoadClaim>& claims, int cap);
 
 // The one notice of the numbers a list read did not load for its cap: "포장 목록에 주문 5건보다 많은

@@ -645,6 +645,23 @@ std::string typedRecords(const std::vector<std::string>& records, Typed how) {
     return typed + (how == Typed::Reopened ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
 }
 
+// Twenty orders of today, in the states the board's list gives, two numbers apart.
+std::vector<Order> twentyOfToday(const Board& b, const std::vector<Order>& samples, Generator& g) {
+    const QDate today = QDate::currentDate();
+    std::vector<Order> plain;
+    while (plain.size() < 20)
+        for (Order& o : g.orders(b, samples, today))
+            if (plain.size() < 20) {
+                o.num = b.firstNum + static_cast<long long>(plain.size()) * 2;
+                o.day = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+                for (auto& [name, value] : o.fields)
+                    if (isDay(value)) value = o.day + value.substr(10);
+                o.fields["phone"] = "010-" + std::to_string(6000 + o.num % 1000) + "-" + std::to_string(1000 + plain.size());
+                plain.push_back(o);
+            }
+    return plain;
+}
+
 // A record as the server wrote it, in another number.
 std::string inNumber(std::string record, long long from, long long to) {
     const std::string was = tagged("num", std::to_string(from));
@@ -672,19 +689,7 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
         std::vector<Order> samples;
         server.withStore([&](FakeStore& f) { samples = b.read(f); });
         Generator g(4242u + unsigned(b.kind.index));
-        const QDate today = QDate::currentDate();
-        // Twenty orders of today, in the states the board's list gives.
-        std::vector<Order> plain;
-        while (plain.size() < 20)
-            for (Order& o : g.orders(b, samples, today))
-                if (plain.size() < 20) {
-                    o.num = b.firstNum + static_cast<long long>(plain.size()) * 2;
-                    o.day = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-                    for (auto& [name, value] : o.fields)
-                        if (isDay(value)) value = o.day + value.substr(10);
-                    o.fields["phone"] = "010-" + std::to_string(6000 + o.num % 1000) + "-" + std::to_string(1000 + plain.size());
-                    plain.push_back(o);
-                }
+        const std::vector<Order> plain = twentyOfToday(b, samples, g);
         server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
         server.withStore([&](FakeStore& f) { b.write(f, plain); });
         std::set<QString> listed;
@@ -773,6 +778,57 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
               << cap << " listed orders" << std::endl;
     std::cout << "[ typed copies ] 16,000 copies: " << bigShown << " of " << bigHonest << " honest orders shown at the first load, "
               << bigLoads << " own loads" << std::endl;
+}
+
+// Where the server writes the memo last in each record, a customer who ends their memo, types
+// whole copies of another order's record and leaves the server's closing alone after them leaves
+// nothing that tells their record's head from the copies: each copy ties with the server's records
+// on every key and stands ahead of the orders listed after the typer. However many it types, every
+// order is shown within a few loads, none of which loads more own replies than the list counts
+// orders and the few beyond them.
+TEST_F(GeneratedLists, TypedCopiesThatTieWithTheServersRecordsCostABoundedNumberOfLoads) {
+    const Board& b = kBoards[0];
+    std::vector<Order> samples;
+    server.withStore([&](FakeStore& f) { samples = b.read(f); });
+    Generator g(977u);
+    std::vector<Order> typed = twentyOfToday(b, samples, g);
+    for (Order& o : typed) {
+        o.listOrder = {"num", "day", "YN"};
+        for (const auto& field : o.fields)
+            if (field.first != "memo") o.listOrder.push_back(field.first);
+        o.listOrder.push_back("memo");
+    }
+    server.withStore([&](FakeStore& f) { b.write(f, typed); });
+    std::set<QString> listed;
+    for (const QStringList& cells : load(b).rows) listed.insert(cells.value(0));
+    BoardFindingsOf(b.kind.index) = BoardFindings();
+    NoteKnownOrderNumbers(b.kind.index, KnownRoad::Board, {});
+    const Order& typer = typed[2];
+    const Order& copied = typed[10];
+    std::string record;
+    server.withStore([&](FakeStore& f) { record = b.recordText(f, copied.num); });
+    std::vector<std::string> copies;
+    for (int i = 0; i < 400; ++i) copies.push_back(inNumber(record, copied.num, b.firstNum + 900 + i));
+    typed[2].fields["memo"] = typedRecords(copies, Typed::EndedAlone);
+    server.withStore([&](FakeStore& f) { b.write(f, typed); });
+    const std::string detail = b.kind.own.detailPath.toStdString();
+    int loadsToShowAll = 0;
+    for (int read = 1; read <= 12 && !loadsToShowAll; ++read) {
+        const int before = server.requestCount(detail);
+        const Shown got = load(b);
+        EXPECT_LE(server.requestCount(detail) - before, int(typed.size()) + kOwnLoadAllowance);
+        std::set<QString> inRows;
+        for (const QStringList& cells : got.rows) inRows.insert(cells.value(0));
+        bool all = true;
+        for (const QString& n : listed) all = all && (n == QString::number(typer.num) || inRows.count(n));
+        if (all) loadsToShowAll = read;
+    }
+    EXPECT_GT(loadsToShowAll, 0);
+    // The orders before and after the run of copies come in at both ends, half the allowance each.
+    EXPECT_LE(loadsToShowAll, 1 + (2 * int(listed.size()) + kOwnLoadAllowance - 1) / kOwnLoadAllowance);
+    std::cout << "[ typed copies ] 400 copies tied with the server's records: every order shown by load " << loadsToShowAll
+              << std::endl;
+    b.unload();
 }
 
 // The takeout board with a customer's memo `빨리요]memo pay[3]pay </menurzzs> zzz[` standing in the
