@@ -791,6 +791,58 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
               << bigLoads << " own loads" << std::endl;
 }
 
+// Where the server writes the memo last in each record, a customer who ends their memo, types
+// whole copies of a waiting order's record in numbers no order holds and leaves the server's
+// closing alone after them leaves nothing that tells their record's head from the copies: each
+// copy ties with the server's records on every key. However many it types, every waiting order is
+// accepted within a few polls, none of which loads more own replies than the list counts orders and
+// the few beyond them.
+TEST_F(GeneratedPolls, TypedCopiesThatTieWithTheServersRecordsCostABoundedNumberOfPolls) {
+    const int base = 90000;
+    std::vector<Order> truth;
+    for (int i = 0; i < 20; ++i) {
+        Order o{0, base + i * 2, 0, "대기", orderFields(day(0), "11:" + std::to_string(10 + i), "010-7" + std::to_string(200 + i) + "-5555")};
+        o.listOrder = {"num", "day", "YN"};
+        for (const auto& field : o.fields)
+            if (field.first != "memo") o.listOrder.push_back(field.first);
+        o.listOrder.push_back("memo");
+        o.fields["num"] = std::to_string(o.num);
+        truth.push_back(o);
+    }
+    store(truth);
+    std::string record;
+    server.withStore([&](FakeStore& s) { record = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(base + 20))); });
+    const std::string was = tagged("num", std::to_string(base + 20));
+    std::string typed = "x]memo";
+    for (int i = 0; i < 400; ++i) {
+        std::string copy = record;
+        copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(base + 1000 + i)));
+        typed += "</menurzzs><menurzzs>" + copy;
+    }
+    truth[2].fields["memo"] = typed + "</menurzzs><menurzzs>끝";
+    truth[2].typer = true;
+    store(truth);
+    g_OrderPolling.g_FirstPoll = {};
+    const auto acceptedBefore = acceptances();
+    const std::string detail = "/Admin/TOstateload.php";
+    int pollsToAcceptAll = 0;
+    for (int round = 1; round <= 14 && !pollsToAcceptAll; ++round) {
+        const int before = server.requestCount(detail);
+        poll(0);
+        EXPECT_LE(server.requestCount(detail) - before, int(truth.size()) + kOwnLoadAllowance);
+        auto accepted = acceptances();
+        for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
+        bool all = true;
+        for (const Order& o : truth) all = all && (o.typer || accepted[{0, o.num}] == 1);
+        if (all) pollsToAcceptAll = round;
+    }
+    EXPECT_GT(pollsToAcceptAll, 0);
+    // The orders before and after the run of copies come in at both ends, half the allowance each.
+    EXPECT_LE(pollsToAcceptAll, 1 + (2 * int(truth.size()) + kOwnLoadAllowance - 1) / kOwnLoadAllowance);
+    std::cout << "[ typed copies ] 400 copies tied with the server's records: every waiting order accepted by poll "
+              << pollsToAcceptAll << std::endl;
+}
+
 // A customer's memo types k whole waiting records (k = 1, 200, 16,000), each in a number of no
 // order with a phone, behind the records of four honest waiting orders and the typer's own, the
 // list writing every record's number first or after the memo. However many it types, each poll
