@@ -11,7 +11,6 @@ scripts/install-deps.sh
 export BUILD_DIR=${BUILD_DIR:-build}
 BUILD_TARGETS="kvorder kvfakeserver" scripts/build.sh
 export KVORDER_HOME=${KVORDER_HOME:-$PWD/run-home}
-mkdir -p "$KVORDER_HOME"
 client_args=("$@")
 if [ -z "${KVORDER_SERVER_URL:-}" ]; then
   port=${KVORDER_FAKE_PORT:-18080}
@@ -34,11 +33,14 @@ if [ -z "${KVORDER_SERVER_URL:-}" ]; then
   done
   export KVORDER_SERVER_URL
   KVORDER_SERVER_URL=$(head -n 1 "$listening")
+  # Only now, with a server that listens, is the program folder made (its fake server wrote the
+  # sample's printers into it already): a start that stops before leaves no folder behind.
   echo "Fake server on $KVORDER_SERVER_URL (sample store: id sample, password sample)"
   # The sample store's printers have no serial port here: its slips go to the print log only.
   client_args=(-fileprint "${client_args[@]}")
   echo "Sample slips are written to $KVORDER_HOME/<yyMMdd>_PRN.log (no serial printer is used)."
 fi
+mkdir -p "$KVORDER_HOME"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: starting the client under Xvfb."
   if [ -n "${fake_pid:-}" ]; then

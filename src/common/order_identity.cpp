@@ -5,9 +5,11 @@
 
 #include <QRegularExpression>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -476,6 +478,169 @@ void placeNumbers(std::vector<ListedNumbers>& out, const QList<QStringView>& rec
         });
     }
 }
+
+// Whether "]" + name at `at` in the text is that field's closing marker: no more name characters
+// follow it, or those that do open a field glued to it.
+bool closingAt(QStringView text, qsizetype at, QStringView name) {
+    qsizetype q = at + 1 + name.size();
+    if (q >= text.size() || !isNameChar(text.at(q))) return true;
+    while (q < text.size() && isNameChar(text.at(q))) ++q;
+    return q < text.size() && text.at(q) == u'[';
+}
+
+// The first closing marker of the field `name` in the text from `from`; -1 where none.
+qsizetype closingOf(QStringView text, QStringView name, qsizetype from) {
+    for (qsizetype at = text.indexOf(u']', from); at >= 0; at = text.indexOf(u']', at + 1))
+        if (text.sliced(at + 1).startsWith(name) && closingAt(text, at, name)) return at;
+    return -1;
+}
+
+// A record's fields walked as the reading takes them: each opening "name[" and its value up to its
+// own closing marker; `field` gets each closed field's name, `bare` the text between them. Gives
+// the name of the field whose value no closing ends (it runs to the record's end: its record tag
+// came before its closing, typed), else an empty view. One pass over the record.
+template <class Field, class Bare>
+QStringView walkFields(QStringView record, Field&& field, Bare&& bare) {
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype open = record.indexOf(u'[', at);
+        if (open < 0) {
+            bare(at, record.sliced(at));
+            return {};
+        }
+        qsizetype start = open;
+        while (start > at && isNameChar(record.at(start - 1))) --start;
+        if (start == open) {
+            bare(at, record.sliced(at, open + 1 - at));
+            at = open + 1;
+            continue;
+        }
+        bare(at, record.sliced(at, open - at));
+        const QStringView name = record.sliced(start, open - start);
+        const qsizetype close = closingOf(record, name, open + 1);
+        if (close < 0) return name;
+        field(name);
+        at = close + 1 + name.size();
+    }
+}
+
+// What the pieces of a split record are told by.
+struct RecordShape {
+    QStringView first, last;  // the names of its first and last closed fields
+    QStringView open;         // the field it leaves open at its end (walkFields)
+};
+RecordShape recordShape(QStringView record) {
+    RecordShape shape;
+    shape.open = walkFields(
+        record,
+        [&shape](QStringView name) {
+            if (shape.first.isNull()) shape.first = name;
+            shape.last = name;
+        },
+        [](qsizetype, QStringView) {});
+    return shape;
+}
+
+// Whether the record holds the closing marker of `name` outside every value it opens itself: the
+// rest of a value a record before it left open.
+bool closesOpenedBefore(QStringView record, QStringView name) {
+    bool closes = false;
+    walkFields(
+        record, [](QStringView) {},
+        [&](qsizetype at, QStringView bare) {
+            for (qsizetype c = bare.indexOf(u']'); !closes && c >= 0; c = bare.indexOf(u']', c + 1))
+                closes = bare.sliced(c + 1).startsWith(name) && closingAt(record, at + c, name);
+        });
+    return closes;
+}
+
+// The records between the pieces of a record a typed record tag split (ListedNumbers::enclosed).
+// A customer splits their record in one of three ways. Their value runs on over the typed records:
+// a record leaves a value open at its end and a later one closes it outside its own fields. They
+// end their value, type the records and open the field again, which the server's closing closes:
+// a record ends with a field that a later one begins with. Or they end their value and type the
+// records, and the server's closing stands alone after them: a record ends with a field whose
+// closing marker a later one holds outside its own fields. The two pieces give no other field alike
+// (the server writes each field once in a record: they are one record's head and tail), the head
+// is the nearest record before the tail that ends with that field, and only whole records stand
+// between them (none a value's text shaped, each with a number, none left open); a span not closed
+// encloses nothing. Only a list with a record a value's text shaped or one without a number is
+// walked: an honest list has neither. Linear in the list.
+void markEnclosed(std::vector<ListedNumbers>& out, const QList<QStringView>& records, const QList<bool>& shaped) {
+    if (!shaped.contains(true) && std::none_of(out.begin(), out.end(), [](const ListedNumbers& n) { return n.fragment; })) return;
+    std::vector<RecordShape> shapes(size_t(records.size()));
+    for (qsizetype i = 0; i < records.size(); ++i) shapes[size_t(i)] = recordShape(records[i]);
+    const auto whole = [&](qsizetype i) { return !shaped.value(i) && !out[size_t(i)].fragment && shapes[size_t(i)].open.isNull(); };
+    // How many records before each are not whole: the records between two are whole when it moved
+    // by none.
+    std::vector<qsizetype> notWholeBefore(size_t(records.size()) + 1, 0);
+    for (qsizetype i = 0; i < records.size(); ++i) notWholeBefore[size_t(i) + 1] = notWholeBefore[size_t(i)] + (whole(i) ? 0 : 1);
+    const auto allWholeBetween = [&](qsizetype i, qsizetype j) { return notWholeBefore[size_t(j)] == notWholeBefore[size_t(i) + 1]; };
+    const auto enclose = [&](qsizetype i, qsizetype j) {
+        for (qsizetype k = i + 1; k < j; ++k) out[size_t(k)].enclosed = true;
+    };
+    // A value left open, closed by a later record.
+    for (qsizetype i = 0; i + 1 < records.size(); ++i) {
+        const QStringView open = shapes[size_t(i)].open;
+        if (open.isNull()) continue;
+        qsizetype j = i + 1;
+        while (j < records.size() && whole(j)) ++j;
+        if (j < records.size() && closesOpenedBefore(records[j], open)) enclose(i, j);
+    }
+    // A value ended and opened again: the names each record gives, read once where a pair needs them.
+    std::vector<std::optional<QSet<QStringView>>> names(size_t(records.size()));
+    const auto namesOf = [&](qsizetype i) -> const QSet<QStringView>& {
+        std::optional<QSet<QStringView>>& n = names[size_t(i)];
+        if (!n) {
+            n.emplace();
+            walkFields(records[i], [&n](QStringView name) { n->insert(name); }, [](qsizetype, QStringView) {});
+        }
+        return *n;
+    };
+    const auto onlyAlike = [&](qsizetype i, qsizetype j, QStringView name) {
+        const QSet<QStringView>& a = namesOf(i);
+        const QSet<QStringView>& b = namesOf(j);
+        const QSet<QStringView>& fewer = a.size() <= b.size() ? a : b;
+        const QSet<QStringView>& more = a.size() <= b.size() ? b : a;
+        for (const QStringView n : fewer)
+            if (n != name && more.contains(n)) return false;
+        return true;
+    };
+    // The nearest record before each that ends with a field (or leaves it open), by the field.
+    QHash<QStringView, qsizetype> lastEndingWith;
+    // The piece after: it begins with that field again, or holds its closing marker outside its
+    // own fields (the server's, after a value its customer ended). A name glued to the next
+    // field's is found by its longest start that some record ends with.
+    constexpr qsizetype kLongestName = 32;
+    for (qsizetype j = 0; j < records.size(); ++j) {
+        const RecordShape& shape = shapes[size_t(j)];
+        const auto tryPair = [&](QStringView name) {
+            const auto i = lastEndingWith.constFind(name);
+            if (i == lastEndingWith.constEnd() || *i + 1 >= j || !allWholeBetween(*i, j) || !onlyAlike(*i, j, name)) return false;
+            enclose(*i, j);
+            lastEndingWith.erase(i);
+            return true;
+        };
+        bool paired = !shape.first.isNull() && tryPair(shape.first);
+        if (!paired && !whole(j) && !lastEndingWith.isEmpty())
+            walkFields(
+                records[j], [](QStringView) {},
+                [&](qsizetype at, QStringView bare) {
+                    for (qsizetype c = bare.indexOf(u']'); !paired && c >= 0; c = bare.indexOf(u']', c + 1)) {
+                        qsizetype end = c + 1;
+                        while (end < bare.size() && end - c - 1 < kLongestName && isNameChar(bare.at(end))) ++end;
+                        for (qsizetype size = end - c - 1; !paired && size > 0; --size) {
+                            const QStringView name = bare.sliced(c + 1, size);
+                            paired = lastEndingWith.contains(name) && closingAt(records[j], at + c, name) && tryPair(name);
+                        }
+                    }
+                });
+        if (!shape.open.isNull())
+            lastEndingWith.insert(shape.open, j);
+        else if (!shape.last.isNull())
+            lastEndingWith.insert(shape.last, j);
+    }
+}
 }  // namespace
 
 std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped,
@@ -512,6 +677,7 @@ std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStri
     keepListedOrOwnNumbers(out, records, spans);
     placeNumbers(out, records, spans);
     for (ListedNumbers& n : out) n.fragment = anyNumber && n.number.isEmpty() && n.several.isEmpty();
+    markEnclosed(out, records, shaped);
     // A fragment joins the record next to it that a typed opening cut it from: nothing but that
     // opening stands between them.
     const auto cutFrom = [&](qsizetype before) {

@@ -129,6 +129,14 @@ struct ListedNumbers {
     // a record's own is told from a number its customer typed where they chose, where the cap of
     // own loads leaves some out.
     QList<int> placed;
+    // It stands between the pieces of another record that its customer split with typed record
+    // tags, inside that customer's value as the server wrote it: the value runs on over it (left
+    // open at the head piece's end, closed in the tail), or was ended before it and opened again
+    // or closed by the server in the tail, the head and the tail giving no other field alike. The
+    // server writes no record inside another's value, so such a record is a customer's typing,
+    // whatever it copies; where the cap of own loads leaves some numbers out, it comes after every
+    // record outside such a span.
+    bool enclosed = false;
 };
 // The numbers of a list's records, `records` being views into `list` as ForEachListRecord handed
 // them and `shaped` its judgement of each. A shaped record's numbers are read from its text and

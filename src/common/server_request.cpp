@@ -109,7 +109,6 @@ void StopServerRequests() {
 
 void StopServerRequestsAtSignal() noexcept { g_requestsStopped = true; }
 
-bool ServerRequestsStopped() { return g_requestsStopped; }
 
 void ReopenServerRequests() { g_requestsStopped = false; }
 

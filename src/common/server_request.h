@@ -62,7 +62,6 @@ void StopServerRequests();
 // The same from a termination signal's handler, which may take no lock: a request that passed
 // its check just before still goes.
 void StopServerRequestsAtSignal() noexcept;
-bool ServerRequestsStopped();
 void ReopenServerRequests();
 
 // For one scope, this thread's requests speak for the account given (a background job's

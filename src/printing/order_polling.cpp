@@ -176,6 +176,9 @@ struct KeptVerdict {
 struct KeptVerdicts {
     QMutex lock;
     QHash<QString, KeptVerdict> byNumber;  // by "type|number"
+    // The numbers each kind's last poll left out for its cap, by order type: the next polls weigh
+    // them in the few loads beyond it (OwnLoadClaim::leftBefore).
+    QHash<int, QSet<QString>> leftOut;
 };
 KeptVerdicts& keptVerdicts() {
     static KeptVerdicts k;
@@ -184,6 +187,7 @@ KeptVerdicts& keptVerdicts() {
 const GlobalReset resetKeptVerdicts("kept own-order verdicts", [] {
     const QMutexLocker locked(&keptVerdicts().lock);
     keptVerdicts().byNumber.clear();
+    keptVerdicts().leftOut.clear();
 });
 
 // The records as they stand at rest: the minutes left to an order, which the server counts down
@@ -262,6 +266,7 @@ struct ContestedNumber {
     QStringList records;
     QList<bool> shaped;
     int placed = 0;  // where its records give it, at best (ListedNumbers::placed)
+    bool enclosed = true;  // every record of it stands inside another record's value (ListedNumbers::enclosed)
     size_t loadIndex = size_t(-1);
 };
 
@@ -353,12 +358,14 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
     QStringList numbers;  // in the order of their first record
     QHash<QString, QList<qsizetype>> given;
     QHash<QString, int> placed;  // where a record gives each number, at best (ListedNumbers::placed)
-    const auto give = [&numbers, &given, &placed](const QString& orderNo, qsizetype i, int place) {
+    QSet<QString> outside;       // numbers a record outside every other record's value gives
+    const auto give = [&](const QString& orderNo, qsizetype i, int place) {
         QList<qsizetype>& of = given[orderNo];
         if (of.isEmpty()) numbers << orderNo;
         of << i;
         int& best = placed[orderNo];
         best = std::max(best, place);
+        if (!numbered[size_t(i)].enclosed) outside.insert(orderNo);
     };
     // A record that reads but lacks the day its order is promised for or its state, which every
     // record of the server's gives, may be the first part of one a value's text ended early: the
@@ -390,7 +397,9 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
     for (const QString& orderNo : numbers) {
         listed.numbers.insert(orderNo);
         const QList<qsizetype>& of = given[orderNo];
-        if (of.size() == 1 && !shaped.value(of[0]) && !inDoubt[of[0]]) {
+        // A record inside another record's value is a customer's typing, whatever it claims: its
+        // own reply settles its number, which is named where that finds no order.
+        if (of.size() == 1 && !shaped.value(of[0]) && !inDoubt[of[0]] && !numbered[size_t(of[0])].enclosed) {
             bool passed = false;
             if (std::optional<PolledOrder> order = listedOrder(kind, orderNo, records[of[0]], oldest, passed)) {
                 order->record = of[0];
@@ -404,6 +413,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         ContestedNumber contested;
         contested.orderNo = orderNo;
         contested.placed = placed.value(orderNo);
+        contested.enclosed = !outside.contains(orderNo);
         // A shaped record with the pieces a typed record tag cut off it: what it states once.
         for (const qsizetype i : of) {
             contested.records << (shaped.value(i) ? numbered[size_t(i)].whole.toString() : records[i]);
@@ -852,31 +862,40 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
     storeAccepted();
 }
 
-// The own loads of a poll are at most the orders its list counts (OwnLoadCap), however many
-// records a customer types: where more numbers want a load, those the poll knows (it acted on the
-// order, or staff here did) go first, then those standing where the server writes a record's
-// number, those a record that reads whole gives, and those of records giving more of an order's
-// fields, which the server writes whole while a typed record holds what its customer typed
-// (OwnLoadClaim). The rest are not loaded and nothing is done with them at this poll: their
-// numbers are returned, and a later poll weighs them again once the orders it knows no longer need
-// loads.
+// The own loads of a poll are at most the orders its list counts (OwnLoadCap), and a few beyond
+// for numbers an earlier poll left out, however many records a customer types: where more numbers
+// want a load, those the program knows (the poll acted on the order, staff here did, or the board
+// shows it) go first, then those a record outside every other record's value gives, then those
+// standing where the server writes a record's number, those a record that reads whole gives, and
+// those of records giving more of an order's fields, which the server writes whole while a typed
+// record holds what its customer typed (OwnLoadClaim). The rest are not loaded and nothing is done
+// with them at this poll: their numbers are returned, and the next polls weigh them first of the
+// loads beyond the count.
 QStringList keepOwnLoadsWithinCap(const OrderPollKind& kind, PollList& listed, int cap,
                                   std::vector<ContestedNumber*>& contested, std::vector<PolledOrder*>& orders,
                                   std::vector<PolledOrder*>& toAccept) {
+    QSet<QString> leftBefore;
+    {
+        const QMutexLocker locked(&keptVerdicts().lock);
+        leftBefore = keptVerdicts().leftOut.take(kind.orderType);
+    }
     if (contested.size() + orders.size() + toAccept.size() <= size_t(qMax(cap, 0))) return {};
     const auto known = [&kind](const QString& orderNo) {
-        return SeenOrderStep(kind.orderType, orderNo).has_value() || HandMoveFrom(kind.orderType, orderNo).has_value();
+        return KnownOrderNumber(kind.board, orderNo) || SeenOrderStep(kind.orderType, orderNo).has_value() ||
+               HandMoveFrom(kind.orderType, orderNo).has_value();
     };
     std::vector<OwnLoadClaim> claims;
     claims.reserve(contested.size() + orders.size() + toAccept.size());
     for (const ContestedNumber* number : contested) {
-        OwnLoadClaim claim{known(number->orderNo), number->placed, number->shaped.contains(false), 0};
+        OwnLoadClaim claim{known(number->orderNo), number->placed, number->shaped.contains(false), 0, number->enclosed,
+                           leftBefore.contains(number->orderNo)};
         for (const QString& record : number->records) claim.stated = std::max(claim.stated, RecordFieldsGiven(record));
         claims.push_back(claim);
     }
     for (const std::vector<PolledOrder*>* of : {&orders, &toAccept})
         for (const PolledOrder* order : *of)
-            claims.push_back({known(order->orderNo), order->placed, true, RecordFieldsGiven(listed.records.value(order->record))});
+            claims.push_back({known(order->orderNo), order->placed, true, RecordFieldsGiven(listed.records.value(order->record)),
+                              false, leftBefore.contains(order->orderNo)});
     const std::vector<bool> within = OwnLoadsWithinCap(claims, cap);
     QStringList notLoaded;
     size_t c = 0;
@@ -899,6 +918,8 @@ QStringList keepOwnLoadsWithinCap(const OrderPollKind& kind, PollList& listed, i
         }
         of->swap(kept);
     }
+    const QMutexLocker locked(&keptVerdicts().lock);
+    keptVerdicts().leftOut.insert(kind.orderType, QSet<QString>(notLoaded.cbegin(), notLoaded.cend()));
     return notLoaded;
 }
 
@@ -1042,6 +1063,12 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     }
     if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, registrations, batch);
     for (const PolledOrder& order : listed.orders) listed.unread.add(order.unread ? 1 : 0, order.orderNo);
+    // The orders this poll found and saw at their step: the board's reads load them first too.
+    QSet<QString> found;
+    for (const PolledOrder& order : listed.orders)
+        if (!order.notLoaded && !order.disowned && !order.unread && SeenOrderStep(kind.orderType, order.orderNo))
+            found.insert(order.orderNo);
+    NoteKnownOrderNumbers(kind.board, KnownRoad::Poll, std::move(found));
     // The one account of the list, whatever road each record took: a number no road reached ends in
     // the notice, so every record the list gives ends in work on its order or in a number named.
     for (const QString& orderNo : listed.numbers)

@@ -303,11 +303,13 @@ bool tableExists(JetDatabase& db, const QString& table) {
     return exists;
 }
 
-bool tableHasColumn(JetDatabase& db, const QString& table, const QString& column) {
+// `read`, where given, says whether the table could be asked at all (false: the answer is no).
+bool tableHasColumn(JetDatabase& db, const QString& table, const QString& column, bool* read = nullptr) {
     std::unique_ptr<JetRecordset> rs;
-    if (!JetOpenRST(db, rs, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name = ?"), dbOpenDynaset, 0, 0,
-                    false, QString(), {table, column}))
-        return false;
+    const bool asked = JetOpenRST(db, rs, QStringLiteral("SELECT name FROM pragma_table_info(?) WHERE name = ?"), dbOpenDynaset,
+                                  0, 0, false, QString(), {table, column});
+    if (read) *read = asked;
+    if (!asked) return false;
     const bool has = !rs->EOF_();
     rs->Close();
     return has;
@@ -476,14 +478,14 @@ JetDatabase* jobsDatabase(const QString& routine) {
     JetDatabase* db = databaseWithTable(routine, kJobTable, &GuardConnection::jobTableReady);
     if (!db || ready) return db;
     // A table made before the jobs named their store gets the column; its rows name none.
-    std::unique_ptr<JetRecordset> rs;
-    if (!openRows(*db, rs, QStringLiteral("SELECT name FROM pragma_table_info('a_job') WHERE name = 'o_store'"), {},
-                  routine)) {
+    bool read = false;
+    const bool has = tableHasColumn(*db, QStringLiteral("a_job"), QStringLiteral("o_store"), &read);
+    if (!read) {
+        MsgDebug(QStringLiteral("E)") + kPrintGuardObject + QStringLiteral("->") + routine +
+                 QStringLiteral(" RS OPEN Error: \r\n") + QStringLiteral("pragma_table_info('a_job')"));
         c.jobTableReady = false;
         return nullptr;
     }
-    const bool has = !rs->EOF_();
-    rs->Close();
     if (!has && !exec(*db, QStringLiteral("ALTER TABLE a_job ADD COLUMN o_store TEXT"), {})) {
         c.jobTableReady = false;
         return nullptr;

@@ -8,6 +8,20 @@
 
 namespace order_identity_test {
 
+// What a list's records give, as the poll and the boards read it (views into `list`).
+std::vector<ListedNumbers> listedNumbersOf(const QString& list) {
+    QList<QStringView> records;
+    QList<bool> shaped;
+    ForEachListRecord(
+        list,
+        [&records](QStringView r) {
+            records << r;
+            return true;
+        },
+        nullptr, &shaped);
+    return ListRecordNumbers(list, records, shaped);
+}
+
 // Every writing of the table: the same order where nothing both sides state differs, whichever
 // side the row is.
 TEST(OrderIdentity, AFactDecidesOnlyWhereBothSidesStateItReadably) {
@@ -228,21 +242,64 @@ TEST(OrderIdentity, ATypersOwnNumberIsTheOneInTheServersPlace) {
                 const QString list = QStringLiteral("성공 allcount[4]allcount ") + record(1102, typed, place, spaced) +
                                      record(1101, QStringLiteral("a"), place, spaced) + record(1103, QStringLiteral("b"), place, spaced) +
                                      record(1104, QStringLiteral("c"), place, spaced);
-                QList<QStringView> records;
-                QList<bool> shaped;
-                ForEachListRecord(
-                    list,
-                    [&records](QStringView r) {
-                        records << r;
-                        return true;
-                    },
-                    nullptr, &shaped);
                 QStringList given;
-                for (const ListedNumbers& n : ListRecordNumbers(list, records, shaped)) given << n.number << n.several;
+                for (const ListedNumbers& n : listedNumbersOf(list)) given << n.number << n.several;
                 EXPECT_TRUE(given.contains(QStringLiteral("1102"))) << given.join(u',').toStdString();
                 for (const QString& honest : {QStringLiteral("1101"), QStringLiteral("1103"), QStringLiteral("1104")})
                     EXPECT_TRUE(given.contains(honest)) << given.join(u',').toStdString();
             }
+}
+
+// The records between the pieces of a record its customer split with typed record tags are
+// enclosed, and no other: a value run on over them (closed by the piece after them), ended and
+// opened again after them (the server's closing closes it), or ended before them (the server's
+// closing stands alone after them), glued or spaced; an honest list whose
+// records each give their fields in an order of their own, a value left open that nothing after it
+// closes, and a typed record tag alone enclose nothing.
+TEST(OrderIdentity, RecordsBetweenThePiecesOfASplitRecordAreEnclosed) {
+    const auto enclosedIn = [](const QString& list) {
+        QStringList out;
+        for (const ListedNumbers& n : listedNumbersOf(list))
+            if (n.enclosed) out << n.number;
+        return out;
+    };
+    const QString copy = QStringLiteral("num[9001]num YN[대기]YN phone[010-1101-0000]phone memo[a]memo menu[김밥]menu");
+    struct Case {
+        const char* what;
+        QString memo;
+        QStringList enclosed;
+    };
+    const QString tags = QStringLiteral("</menurzzs><menurzzs>");
+    const Case cases[] = {
+        {"run on", QStringLiteral("부탁") + tags + copy + tags + QString(copy).replace(QStringLiteral("9001"), QStringLiteral("9002")) + tags + QStringLiteral("끝"),
+         {QStringLiteral("9001"), QStringLiteral("9002")}},
+        {"ended and opened again", QStringLiteral("x]memo") + tags + copy + tags + QStringLiteral("memo[x"), {QStringLiteral("9001")}},
+        {"ended, the server's closing alone after", QStringLiteral("x]memo") + tags + copy + tags + QStringLiteral("끝"),
+         {QStringLiteral("9001")}},
+        {"opened again within the copy", QStringLiteral("x]memo") + tags + copy + QStringLiteral("memo[x"), {}},
+        {"a record tag alone", QStringLiteral("시작 <menurzzs>끝"), {}},
+        {"left open, closed by nothing", QStringLiteral("부탁") + tags + copy + tags + QStringLiteral("zzz[끝"), {}},
+    };
+    for (const Case& c : cases)
+        for (const bool spaced : {false, true})
+            for (const bool numberLast : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + (spaced ? ", spaced" : ", glued") + (numberLast ? ", number last" : ", number first"));
+                const QString gap = spaced ? QStringLiteral(" ") : QString();
+                const auto record = [&](int num, const QString& memo) {
+                    const QString n = QStringLiteral("num[") + QString::number(num) + QStringLiteral("]num");
+                    return QStringLiteral("<menurzzs>") + (numberLast ? QString() : n + gap) + QStringLiteral("YN[대기]YN") + gap +
+                           QStringLiteral("phone[010-1234-0000]phone") + gap + QStringLiteral("memo[") + memo + QStringLiteral("]memo") +
+                           gap + QStringLiteral("menu[김밥]menu") + (numberLast ? gap + n : QString()) + QStringLiteral("</menurzzs>");
+                };
+                const QString list = QStringLiteral("성공 allcount[3]allcount ") + record(1101, QStringLiteral("a")) +
+                                     record(1102, c.memo) + record(1103, QStringLiteral("b"));
+                EXPECT_EQ(enclosedIn(list), c.enclosed) << list.toStdString();
+            }
+    // Each record its own field order, a typer's record among them.
+    const QString shuffled = QStringLiteral(
+        "<menurzzs>num[1]num memo[a]memo phone[010]phone</menurzzs><menurzzs>memo[b]memo phone[011]phone num[2]num</menurzzs>"
+        "<menurzzs>phone[012]phone num[3]num memo[c]memo</menurzzs><menurzzs>num[4]num memo[x]memo y]memo phone[013]phone</menurzzs>");
+    EXPECT_EQ(enclosedIn(shuffled), QStringList());
 }
 
 }  // namespace order_identity_test

@@ -21,6 +21,8 @@ void MakeSampleStoreLive(FakeStore& store) {
 }
 
 bool SeedSamplePrinterSettings(const QString& programFolder) {
+    // The folder may not be there yet: the start script makes it only once this server listens.
+    if (!QDir().mkpath(programFolder)) return false;
     const QString file = IniFile::ResolvePath(QDir(programFolder).filePath(QStringLiteral("Kalvop.cfg")));
     const QString section = QStringLiteral("프린터");
     const QList<QPair<QString, QString>> printers{

@@ -17,6 +17,7 @@
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/fake_server.h"
+#include "orders/board/own_order.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/takeout/takeout_board.h"
 #include "printing/order_polling.h"
@@ -676,6 +677,170 @@ TEST_F(GeneratedPolls, EachPollNamesOnlyTheOrdersNothingWasDoneWith) {
     }
     std::cout << "[ poll notices ] " << unreadNotices << " unread notices, " << named << " numbers named, "
               << wrong << " wrongly" << std::endl;
+}
+
+// One customer's memo types whole copies of records (1, 3, 6 or 40: of its own order's or of
+// another's, in numbers no order holds or in real orders' numbers, running its value on or ending
+// and opening it again) among 20 orders of today, most of them waiting, on both polls and in every
+// form the server writes its records in. The first poll accepts every other waiting order, loads no
+// more own replies than the list counts and the few beyond it, and accepts or names the typer;
+// sixteen thousand copies cost no waiting order its acceptance either.
+TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
+    static const std::vector<std::string> takeoutStates{"대기", "대기", "대기", "접수", "준비", "완료"};
+    static const std::vector<std::string> deliveryStates{"대기", "대기", "대기", "수락", "출발", "완료"};
+    int setups = 0, waiting = 0, acceptedFirst = 0, copies = 0, typersAccepted = 0, typersNamed = 0, mostLoads = 0;
+    int bigWaiting = 0, bigAccepted = 0, bigLoads = 0;
+    int round = 0;
+    // How: 0 its value running on over them, 1 ended and opened again after them, 2 ended before them.
+    const auto setup = [&](int type, int k, const ListForm& form, bool own, bool realNumber, int how, bool big) {
+        ++round;
+        const int base = 80000 + round * 100;
+        std::vector<Order> truth;
+        for (int i = 0; i < 20; ++i) {
+            Order o{type, base + i * 2, 0, (type == 0 ? takeoutStates : deliveryStates)[size_t(i) % takeoutStates.size()],
+                    orderFields(day(0), "11:" + std::to_string(10 + i), "010-7" + std::to_string(100 + i) + "-5555")};
+            for (const auto& field : o.fields) o.listOrder.push_back(field.first);
+            if (form.number == ListForm::Number::AfterMemo)
+                o.listOrder.insert(std::find(o.listOrder.begin(), o.listOrder.end(), "memo") + 1, "num");
+            if (form.number == ListForm::Number::Last) o.listOrder.push_back("num");
+            if (form.number != ListForm::Number::First) o.fields["num"] = std::to_string(o.num);
+            o.spaced = form.spaced;
+            truth.push_back(o);
+        }
+        const size_t typerAt = size_t(round) % truth.size();
+        Order& typer = truth[typerAt];
+        const Order& copied = own ? typer : truth[(typerAt + 7) % truth.size()];
+        store(truth);
+        std::string record;
+        server.withStore([&](FakeStore& s) {
+            if (type == 0)
+                record = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(copied.num)));
+            else
+                for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                    if (o.num == copied.num) record = DeliveryFakeRecord(o);
+        });
+        const std::string was = tagged("num", std::to_string(copied.num));
+        std::string typed = how == 0 ? "부탁해요" : "x]memo";
+        for (int i = 0; i < k; ++i) {
+            std::string copy = record;
+            if (!realNumber) copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(big ? 5000000 + i : base + 50 + i)));
+            typed += "</menurzzs><menurzzs>" + copy;
+        }
+        typer.fields["memo"] = typed + (how == 1 ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
+        typer.typer = true;
+        store(truth);
+        g_OrderPolling.g_FirstPoll = {};
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
+        const auto acceptedBefore = acceptances();
+        const std::string detail = type == 0 ? "/Admin/TOstateload.php" : "/Admin/deliveryorderload.php";
+        const int before = server.requestCount(detail);
+        poll(type);
+        const int loads = server.requestCount(detail) - before;
+        EXPECT_LE(loads, int(truth.size()) + kOwnLoadAllowance);
+        auto accepted = acceptances();
+        for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
+        const QString all = surface.notices.join(u'\n');
+        int wanted = 0, got = 0;
+        for (const Order& o : truth) {
+            if (o.typer || o.state != "대기") continue;
+            ++wanted;
+            const int times = accepted[{type, o.num}];
+            got += times == 1;
+            EXPECT_EQ(times, 1) << o.num << " not accepted at the first poll:\n" << all.toStdString();
+        }
+        const bool typerAccepted = accepted[{type, typer.num}] == 1;
+        const bool typerNamed = all.contains(QString::number(typer.num) + QStringLiteral("번"));
+        if (typer.state == "대기") EXPECT_TRUE(typerAccepted || typerNamed) << "the typer " << typer.num << ":\n" << all.toStdString();
+        if (big) {
+            bigWaiting += wanted;
+            bigAccepted += got;
+            bigLoads = std::max(bigLoads, loads);
+            return;
+        }
+        ++setups;
+        waiting += wanted;
+        acceptedFirst += got;
+        copies += k;
+        typersAccepted += typer.state == "대기" && typerAccepted;
+        typersNamed += typer.state == "대기" && !typerAccepted && typerNamed;
+        mostLoads = std::max(mostLoads, loads);
+    };
+    unsigned variant = 0;
+    for (const int k : {1, 3, 6, 40})
+        for (const ListForm& form : kListForms) {
+            ++variant;
+            const int type = int(variant % 2);
+            const bool own = variant / 2 % 2 == 1, realNumber = variant / 4 % 2 == 1;
+            const int how = int((variant + variant / 8) % 3);
+            SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout, " : "delivery, ") << k << " copies, " << form.name
+                                            << (own ? ", its own" : ", another's") << (realNumber ? ", a real number" : ", numbers no order holds")
+                                            << (how == 0 ? ", its value running on" : how == 1 ? ", its value reopened" : ", its value ended before them"));
+            setup(type, k, form, own, realNumber, how, false);
+        }
+    {
+        SCOPED_TRACE("16,000 copies");
+        setup(0, 16000, kListForms[0], false, false, 0, true);
+    }
+    std::cout << "[ typed copies ] " << setups << " polls of 20 orders with 1 to 40 typed copies (" << copies << " copies): "
+              << acceptedFirst << " of " << waiting << " honest waiting orders accepted at the first poll; waiting typers "
+              << typersAccepted << " accepted, " << typersNamed << " named; own loads at most " << mostLoads
+              << " a poll for 20 listed orders" << std::endl;
+    std::cout << "[ typed copies ] 16,000 copies: " << bigAccepted << " of " << bigWaiting << " honest waiting orders accepted at the first poll, "
+              << bigLoads << " own loads" << std::endl;
+}
+
+// Where the server writes the memo last in each record, a customer who ends their memo, types
+// whole copies of a waiting order's record in numbers no order holds and leaves the server's
+// closing alone after them leaves nothing that tells their record's head from the copies: each
+// copy ties with the server's records on every key. However many it types, every waiting order is
+// accepted within a few polls, none of which loads more own replies than the list counts orders and
+// the few beyond them.
+TEST_F(GeneratedPolls, TypedCopiesThatTieWithTheServersRecordsCostABoundedNumberOfPolls) {
+    const int base = 90000;
+    std::vector<Order> truth;
+    for (int i = 0; i < 20; ++i) {
+        Order o{0, base + i * 2, 0, "대기", orderFields(day(0), "11:" + std::to_string(10 + i), "010-7" + std::to_string(200 + i) + "-5555")};
+        o.listOrder = {"num", "day", "YN"};
+        for (const auto& field : o.fields)
+            if (field.first != "memo") o.listOrder.push_back(field.first);
+        o.listOrder.push_back("memo");
+        o.fields["num"] = std::to_string(o.num);
+        truth.push_back(o);
+    }
+    store(truth);
+    std::string record;
+    server.withStore([&](FakeStore& s) { record = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(base + 20))); });
+    const std::string was = tagged("num", std::to_string(base + 20));
+    std::string typed = "x]memo";
+    for (int i = 0; i < 400; ++i) {
+        std::string copy = record;
+        copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(base + 1000 + i)));
+        typed += "</menurzzs><menurzzs>" + copy;
+    }
+    truth[2].fields["memo"] = typed + "</menurzzs><menurzzs>끝";
+    truth[2].typer = true;
+    store(truth);
+    g_OrderPolling.g_FirstPoll = {};
+    const auto acceptedBefore = acceptances();
+    const std::string detail = "/Admin/TOstateload.php";
+    int pollsToAcceptAll = 0;
+    for (int round = 1; round <= 14 && !pollsToAcceptAll; ++round) {
+        const int before = server.requestCount(detail);
+        poll(0);
+        EXPECT_LE(server.requestCount(detail) - before, int(truth.size()) + kOwnLoadAllowance);
+        auto accepted = acceptances();
+        for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
+        bool all = true;
+        for (const Order& o : truth) all = all && (o.typer || accepted[{0, o.num}] == 1);
+        if (all) pollsToAcceptAll = round;
+    }
+    EXPECT_GT(pollsToAcceptAll, 0);
+    // The orders before and after the run of copies come in at both ends, half the allowance each.
+    EXPECT_LE(pollsToAcceptAll, 1 + (2 * int(truth.size()) + kOwnLoadAllowance - 1) / kOwnLoadAllowance);
+    std::cout << "[ typed copies ] 400 copies tied with the server's records: every waiting order accepted by poll "
+              << pollsToAcceptAll << std::endl;
 }
 
 // A customer's memo types k whole waiting records (k = 1, 200, 16,000), each in a number of no

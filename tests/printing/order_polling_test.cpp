@@ -21,6 +21,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_takeout_detail.h"
 #include "fake_server/endpoints_waiting.h"
+#include "orders/board/own_order.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -40,6 +41,7 @@
 #include "printing/phone_registrations.h"
 #include "printing/print_guard.h"
 #include "printing/print_spool.h"
+#include "support/unread_notice.h"
 #include "printing/slip_fixture.h"
 #include "support/counted_syncs.h"
 #include "support/grid_mouse.h"
@@ -408,6 +410,43 @@ protected:
 // Each state of a waiting takeout order, under each print timing and with automatic
 // acceptance on and off: the acceptance requests and the jobs of one poll, and a second
 // poll adds nothing.
+// Every number the list gives ends in work on its order or in the notice of unread orders, by
+// whichever road: a whole record at a state word the poll does not know, and whole records a
+// customer typed into their memo in numbers no order holds, finished or picked up and promised
+// today (its value running on over them, or ended and opened again), are named; the honest orders
+// beside them are accepted.
+TEST_F(OrderPolling, EveryListedNumberEndsInWorkOrTheNoticeOfUnreadOrders) {
+    kTOTakeToAccept.write(1);
+    const std::string day = today().toStdString();
+    const auto copy = [&day](int num, const std::string& state) {
+        return "num[" + std::to_string(num) + "]num YN[" + state + "]YN regdatess[" + day +
+               " 12:00:00]regdatess toname[웹주문]toname phone[010-1234-5678]phone";
+    };
+    addTakeout(7001, "알수없음");
+    server.withStore([&](FakeStore& s) {
+        const std::map<std::string, std::string> fields{{"regdatess", day + " 12:00:00"}, {"toname", "웹주문"}, {"phone", "010-1234-5678"}};
+        auto runOn = fields, reopened = fields;
+        runOn["memo"] = "부탁</menurzzs><menurzzs>" + copy(7900, "완료") + "</menurzzs><menurzzs>끝";
+        reopened["memo"] = "x]memo</menurzzs><menurzzs>" + copy(7901, "픽업") + "</menurzzs><menurzzs>memo[x";
+        TakeoutFake(s).orders.push_back({7002, day, "대기", runOn});
+        TakeoutFake(s).orders.push_back({7003, day, "대기", reopened});
+        TakeoutFake(s).orders.push_back({7004, day, "대기", fields});
+    });
+    EXPECT_TRUE(출력_검색_포장());
+    // (Beside the numbers no order holds, the list counts four orders: a number past the count of
+    // own loads is named in the notice of those.)
+    QStringList named;
+    for (const QString& notice : surface.notices) {
+        if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice)) named << unread->numbers;
+        if (const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeOf(notice)) named << capped->numbers;
+    }
+    for (const QString& n : {QStringLiteral("7001"), QStringLiteral("7900"), QStringLiteral("7901")})
+        EXPECT_TRUE(named.contains(n)) << n.toStdString() << ": " << surface.notices.join(u'\n').toStdString();
+    EXPECT_FALSE(named.contains(QStringLiteral("7004")));
+    EXPECT_EQ(server.requestCount(kTakeoutAccept), 1 + int(serverState(0, 7002) != "대기") + int(serverState(0, 7003) != "대기"));
+    EXPECT_NE(serverState(0, 7004), "대기");
+}
+
 TEST_F(OrderPolling, TakeoutStatesTimingsAndAcceptance) {
     struct Case {
         const char* state;
@@ -4255,8 +4294,9 @@ TEST_F(OwnReplies, ANumberGivenTwiceIsTheOrderItsOwnReplyAgreesWith) {
 
 // A customer's memo types thirty records in the numbers that come next, before any order holds
 // them; twenty ordinary orders are then placed in them: each is accepted once and prints once,
-// in three field orders. No poll loads more own replies than its list counts orders (the typed
-// numbers left over are named, and loaded at later polls); a typed number no order took is loaded
+// in three field orders. No poll loads more own replies than its list counts orders and the few
+// beyond them for numbers left out before (the typed numbers left over are named, and loaded at
+// later polls); a typed number no order took is loaded
 // once while its record stays the same, and an order once handled is not loaded again.
 TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
     PrintSpoolRunner runner(PrintSpoolJob, {});
@@ -4270,13 +4310,13 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
         });
         return n;
     };
-    // Polls (each within the list's count) until one loads nothing.
+    // Polls (each within the list's count and the few loads beyond it) until one loads nothing.
     const auto pollUntilQuiet = [&] {
         for (int round = 0; round < 40; ++round) {
             const int before = server.requestCount(detail);
             EXPECT_TRUE(poll(0));
             const int loads = server.requestCount(detail) - before;
-            EXPECT_LE(loads, counted());
+            EXPECT_LE(loads, counted() + kOwnLoadAllowance);
             while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
             }
             QCoreApplication::processEvents();  // the notices come by queued calls

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/local_db.h"
 #include "common/reset.h"
+#include "common/server_request.h"
 #include "common/timing.h"
 #include "printing/print_job_folder.h"
 #include "printing/print_spool.h"
@@ -19,6 +20,7 @@
 #include <QSqlQuery>
 
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace print_guard_test {
@@ -81,6 +83,41 @@ TEST_F(PrintGuard, OrderNumbersAreReducedToDigitsOnce) {
         {" 12", ""},        {"12a", ""},     {"-5", ""},   {"１２", ""},     {"99999999999999999999", "99999999999999999999"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(SlipOrderNumber(QString::fromUtf8(in)), QString::fromUtf8(out)) << in;
+}
+
+// What staff typed into a telephone registration that a reply would read as its own markup is kept
+// for the store whose login sent it: read back from the table after a restart, by the order it made
+// and for the board's lists, and never for another store's login.
+TEST_F(PrintGuard, StaffTypedTextsAreReadBackAfterARestartForTheirStoreOnly) {
+    const auto as = [](const char* store) { return ServerAccount{QString(), QString::fromUtf8(store), QString(), 0}; };
+    const QStringList takeout{QStringLiteral("덜 맵게]memo")}, delivery{QStringLiteral("<menurzzs>문앞")};
+    {
+        const ScopedServerAccount a(as("store-a"));
+        NoteOwnValues(QStringLiteral("mark-1"), 1, takeout);
+        SetOwnValuesOrder(QStringLiteral("mark-1"), QStringLiteral("5001"));
+        NoteOwnValues(QStringLiteral("mark-2"), 3, delivery);
+        EXPECT_EQ(OwnValuesOf(1, QStringLiteral("5001")), takeout);
+    }
+    // The next morning, within the days they are kept for.
+    std::optional<TestClock> later;
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "in the same run");
+        if (restarted) {
+            restart();
+            later.emplace(at(2024, 4, 23, 9, 0, 0));
+        }
+        {
+            const ScopedServerAccount a(as("store-a"));
+            EXPECT_EQ(OwnValuesOf(1, QStringLiteral("5001")), takeout);
+            EXPECT_EQ(OwnValuesOfBoard(3), delivery);
+            EXPECT_EQ(OwnValuesOfKey(QStringLiteral("mark-2")), delivery);
+            EXPECT_EQ(OwnValuesOf(3, QStringLiteral("5001")), QStringList());
+        }
+        const ScopedServerAccount b(as("store-b"));
+        EXPECT_EQ(OwnValuesOf(1, QStringLiteral("5001")), QStringList());
+        EXPECT_EQ(OwnValuesOfBoard(1), QStringList());
+        EXPECT_EQ(OwnValuesOfBoard(3), QStringList());
+    }
 }
 
 TEST_F(PrintGuard, EachSlipIsQueuedOnceAndBothSlipsShareTheDaysNumber) {

@@ -4,6 +4,7 @@
 // anything.
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTcpServer>
@@ -89,14 +90,17 @@ TEST(RunScript, ASecondStartOnTheSamePortSaysItIsTakenAndStartsNothing) {
         << first.output().toStdString() << first.errors().toStdString();
 
     // It ends, or it says that its fake server listens (and would start a client).
-    RunScript second(secondHome.path(), port);
+    // Its program folder is not there yet: a start that stops must not make it.
+    const QString secondFolder = QDir(secondHome.path()).filePath(QStringLiteral("program"));
+    RunScript second(secondFolder, port);
     EXPECT_FALSE(second.waitForOutput(QStringLiteral("Fake server on"), 180000)) << second.output().toStdString();
     ASSERT_FALSE(second.running()) << second.output().toStdString() << second.errors().toStdString();
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(second.errors().contains(QStringLiteral("cannot listen on 127.0.0.1:") + QString::number(port)))
         << second.errors().toStdString();
     EXPECT_TRUE(second.errors().contains(QStringLiteral("so the client is not started"))) << second.errors().toStdString();
-    // Neither its fake server nor a client wrote anything into its program folder.
+    // Neither the script, its fake server nor a client made or wrote anything in its program folder.
+    EXPECT_FALSE(QFileInfo::exists(secondFolder)) << second.output().toStdString();
     EXPECT_EQ(QDir(secondHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList())
         << second.output().toStdString();
     // The first goes on.

@@ -6,6 +6,7 @@
 #include "common/text_utils.h"
 #include "orders/board/board_replies.h"
 #include "orders/board/own_order.h"
+#include "orders/board/polled_reloads.h"
 #include "printing/print_guard.h"
 
 #include <QHash>
@@ -63,6 +64,7 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, Record
     r.number = r.shaped ? numbers.number : row.key();
     if (r.shaped) r.several = numbers.several;
     r.placed = numbers.placed;
+    r.enclosed = numbers.enclosed;
     r.dropped = numbers.fragment;
     if (!numbers.several.isEmpty())
         r.gives = numbers.several;
@@ -162,7 +164,12 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         out.verdicts, loaderOf(kind, job), resolution, &out.notLoaded, &settled);
     // Whatever road each record took, every one ends in a row or in a number the notice names.
     AccountListedRecords(kind, listed, settled, out.verdicts, out.notLoaded);
-    // Each number now stands in one row at most: the rows in the list's order.
+    // Each number now stands in one row at most: the rows in the list's order. The numbers of the
+    // rows that show an order are what this board knows (KnownOrderNumber).
+    QSet<QString> shownNumbers;
+    for (size_t i = 0; i < listed.size(); ++i)
+        if (!listed[i].dropped && !listed[i].row.unread && !listed[i].row.key().isEmpty()) shownNumbers.insert(listed[i].row.key());
+    NoteKnownOrderNumbers(kind.index, KnownRoad::Board, std::move(shownNumbers));
     for (size_t i = 0; i < listed.size(); ++i)
         if (!listed[i].dropped)
             next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i]),
@@ -378,7 +385,8 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             return true;
         });
     // Where the list shows a sign of typing, every record is checked against its order's own
-    // reply before its values show; at most one order a load for each order the list counts.
+    // reply before its values show; at most one order a load for each order the list counts, and a
+    // few beyond it for numbers earlier loads left out.
     ListResolution resolution = job.resolution;
     const qsizetype box = kind.boxFilter.indexOf(job.selectEntry);
     resolution.ownLoadCap = out.ownLoadCap = OwnLoadCap(out.listHead, kind.countTags.value(box), records.size());

@@ -404,6 +404,7 @@ std::vector<bool> OwnLoadsWithinCap(const std::vector<OwnLoadClaim>& claims, int
     const auto before = [&claims](size_t a, size_t b) {
         const OwnLoadClaim &x = claims[a], &y = claims[b];
         if (x.known != y.known) return x.known;
+        if (x.enclosed != y.enclosed) return !x.enclosed;
         if (x.placed != y.placed) return x.placed > y.placed;
         if (x.readable != y.readable) return x.readable;
         if (x.stated != y.stated) return x.stated > y.stated;
@@ -412,6 +413,20 @@ std::vector<bool> OwnLoadsWithinCap(const std::vector<OwnLoadClaim>& claims, int
     std::nth_element(order.begin(), order.begin() + cap, order.end(), before);
     std::fill(within.begin(), within.end(), false);
     for (size_t i = 0; i < size_t(cap); ++i) within[order[i]] = true;
+    // The loads beyond the count go to numbers left out before: those outside every other record's
+    // value first, by the list's order alone, taken from both its ends in turn. A typer's copies of
+    // records may tie with the server's on every other key, or beat them (a copy of the record
+    // that states most), and they stand in one run after the typer's record: the orders before
+    // and after the run come in a few at each read, however many were typed.
+    std::vector<size_t> left[2];  // outside values, enclosed: each in the list's order
+    for (size_t i = 0; i < claims.size(); ++i)
+        if (!within[i] && claims[i].leftBefore) left[claims[i].enclosed ? 1 : 0].push_back(i);
+    int granted = 0;
+    for (const std::vector<size_t>& run : left) {
+        auto from = run.begin(), to = run.end();
+        for (bool front = true; from != to && granted < kOwnLoadAllowance; front = !front, ++granted)
+            within[front ? *from++ : *--to] = true;
+    }
     return within;
 }
 

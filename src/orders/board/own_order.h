@@ -244,22 +244,35 @@ QString UnreadRecordsNoticeKey(const BoardKind& kind);
 int OwnLoadCap(const QString& head, const QString& selectionTag, qsizetype records);
 
 // What a number of a list claims of the capped own loads, in the order they are given: a number
-// the reader knows (a row it showed from its record, an order it acted on) first; then one standing
-// where the server writes a record's number (`placed`, ListedNumbers::placed: a record's own
-// number stands there, one its customer typed where they chose); then one a record that reads whole
-// gives (`readable`) before one only records a value's text shaped give; then the record that
-// states more of an order (`stated`: its filled cells, or its fields), as the server writes every
-// field of an order into its record while a typed record holds what its customer typed; then the
-// list's order. The server's records come first however many a customer types, and a typed record
-// can win a load only by copying all of that, its number's place included.
+// the program knows by any road (a row a board showed from its record or its own reply, an order
+// a poll found or acted on) first; then one a record outside every other record's value gives
+// before one only records standing between the pieces of a split record give (`enclosed`,
+// ListedNumbers::enclosed: the server writes no record inside a value); then one standing where
+// the server writes a record's number (`placed`, ListedNumbers::placed: a record's own number
+// stands there, one its customer typed where they chose); then one a record that reads whole gives
+// (`readable`) before one only records a value's text shaped give; then the record that states
+// more of an order (`stated`: its filled cells, or its fields), as the server writes every field
+// of an order into its record while a typed record holds what its customer typed; then the list's
+// order. The server's records come first however many a customer types, and a typed record can
+// win a load only by copying all of that, its number's place included, outside any value.
+// `leftBefore`: an earlier load left the number out for the cap; such numbers take the few loads
+// beyond the cap (kOwnLoadAllowance), those outside values first, by the list's order alone from
+// both its ends in turn: a number every key puts last is weighed all the same, and the orders
+// before and after a run of typed copies that tie with them on every key (or beat them) come in a
+// few at each read, however many were typed.
 struct OwnLoadClaim {
     bool known = false;
     int placed = 2;
     bool readable = true;
     int stated = 0;
+    bool enclosed = false;
+    bool leftBefore = false;
 };
+// The loads one read of a list may make beyond its count, for numbers earlier reads left out.
+inline constexpr int kOwnLoadAllowance = 4;
 // Which claims get a load: all of them where they fit in `cap` (negative: no cap), else the `cap`
-// first in the order OwnLoadClaim gives. Linear in the claims.
+// first in the order OwnLoadClaim gives, and of the rest, kOwnLoadAllowance of those left out
+// before (as `leftBefore` says). Linear in the claims.
 std::vector<bool> OwnLoadsWithinCap(const std::vector<OwnLoadClaim>& claims, int cap);
 
 // The one notice of the numbers a list read did not load for its cap: "포장 목록에 주문 5건보다 많은

@@ -4,6 +4,7 @@
 #include "common/reset.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
+#include "orders/board/polled_reloads.h"
 #include "orders/detail/pickup_items.h"
 #include "state/main_surface.h"
 
@@ -544,13 +545,15 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         askAgain[i] = true;
         if (leftUnread[i].isEmpty()) leftUnread[i] = number;
     };
-    // The loads are at most the orders the list counts (ListResolution::ownLoadCap), however many
-    // numbers its records type: where more numbers want one, those a load is kept for are chosen
-    // first (OwnLoadsWithinCap), so a customer's thousand typed records do not crowd out the list's
-    // orders. A number beyond the cap is not loaded: its records make no row, and it is named.
+    // The loads are at most the orders the list counts (ListResolution::ownLoadCap), and a few
+    // beyond it for numbers earlier loads left out, however many numbers its records type: where
+    // more numbers want one, those a load is kept for are chosen first (OwnLoadsWithinCap), so a
+    // customer's thousand typed records do not crowd out the list's orders. A number beyond them is
+    // not loaded: its records make no row, and it is named.
     std::vector<bool> chosen;  // by the index into `numbers`; empty: every number may load
     qsizetype chosenAhead = 0;  // chosen numbers not reached yet: the loads they may still take
     std::vector<bool> capped(records.size(), false);  // a record of several numbers, one of them beyond the cap
+    int loadLimit = by.ownLoadCap;  // the cap, with the loads beyond it numbers left out before were given
     if (by.ownLoadCap >= 0 && numbers.size() > size_t(by.ownLoadCap)) {
         // Where records of several numbers give each of them, at best (ListedNumbers::placed).
         QHash<QString, int> placedAmongSeveral;
@@ -564,9 +567,11 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         for (size_t j = 0; j < numbers.size(); ++j) {
             const std::vector<size_t>& group = byNumber[numbers[j]];
             if (!needsLoad(group)) continue;
-            OwnLoadClaim claim{by.known.contains(numbers[j]), 0, false, 0};
+            OwnLoadClaim claim{by.known.contains(numbers[j]) || KnownOrderNumber(kind.index, numbers[j]), 0, false, 0, true,
+                               by.leftOut.contains(numbers[j])};
             for (const size_t i : group) {
                 const ListedRecord& r = records[i];
+                claim.enclosed = claim.enclosed && r.enclosed;
                 // A record shown from its own reply before: the board knows the order.
                 claim.known = claim.known || settled[i];
                 claim.placed = std::max(claim.placed, several(i) ? placedAmongSeveral.value(numbers[j]) : r.placed.value(0, 2));
@@ -583,6 +588,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 chosen[claimed[c]] = true;
                 ++chosenAhead;
             }
+        loadLimit = int(chosenAhead);
     }
     int loads = 0;
     for (size_t j = 0; j < numbers.size(); ++j) {
@@ -606,7 +612,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         // A record already shown from its own reply, given alone.
         if (group.size() == 1 && settled[group.front()]) continue;
         // Beyond the cap (a load a chosen number did not take may go to the next one).
-        if (!chosen.empty() && !chosen[j] && loads + chosenAhead >= by.ownLoadCap) {
+        if (!chosen.empty() && !chosen[j] && loads + chosenAhead >= loadLimit) {
             for (const size_t i : group) {
                 if (several(i)) {
                     capped[i] = askAgain[i] = true;

@@ -53,6 +53,7 @@ struct ListedRecord {
     bool shaped = false;  // a value's text shaped it
     bool dropped = false; // another record of the same order stands for it, or it is a typer's fragment: it makes no row
     bool known = false;   // its row is the one an earlier load made of the same text: judged then
+    bool enclosed = false;  // it stands inside another record's value (ListedNumbers::enclosed)
     // Every number the list reader found it gives (ListedNumbers: its one number, or its several).
     QStringList gives;
     // Its row (or its drop) is what an earlier load's own replies said of the same text, and nothing
@@ -83,9 +84,13 @@ struct ListResolution {
     bool checkAll = false;
     QString select;  // the list's state selection ("all", or the state word it lists)
     // At most this many own loads (OwnLoadCap of the list; negative: no cap), and the numbers the
-    // board showed read at its last load, which are loaded first where the cap leaves some out.
+    // board showed read at its last load, which are loaded first where the cap leaves some out
+    // (with those any road of the program knows, KnownOrderNumber).
     int ownLoadCap = -1;
     QSet<QString> known;
+    // The numbers an earlier load left out for the cap: weighed first of the loads beyond it
+    // (OwnLoadsWithinCap).
+    QSet<QString> leftOut;
 };
 
 // Whether a list shows a sign that a customer's text shaped it: a record a value's text shaped, a
@@ -108,6 +113,7 @@ struct BoardFindings {
     // Numbers whose own reply a command found shaped: where that reply stood (OwnReplyStates).
     QHash<QString, QString> lookedAt;
     QSet<QString> polledDoubt;               // numbers the poll found in doubt, until a whole load
+    QSet<QString> leftOut;                   // numbers the last load left out for its cap (ListResolution::leftOut)
 };
 BoardFindings& BoardFindingsOf(int board);
 
@@ -128,7 +134,8 @@ BoardFindings& BoardFindingsOf(int board);
 // is weighed by each one's own reply and stands for the order it is shown as (the typer's own,
 // mostly: its reply holds the typed text too); its other numbers are weighed all the same. A
 // forgery whose number its own reply settled is marked so (BoardRow::settled): no notice names it.
-// The loads are at most `by.ownLoadCap`: a number that would need one beyond it is not loaded, its
+// The loads are at most `by.ownLoadCap`, and kOwnLoadAllowance beyond it for numbers of
+// `by.leftOut`: a number that would need one beyond them is not loaded, its
 // records make no row (nor keep a verdict), and it goes into `notLoaded` for staff to be told.
 // The number of own loads made; `settled` gets the numbers whose own replies settled them (their
 // order found in a record, or left out of every notice by OrderLeftUnread).

@@ -5,6 +5,7 @@
 #include "orders/board/own_resolution.h"
 
 #include <QHash>
+#include <QMutex>
 
 namespace {
 thread_local PolledReloads* t_gathering = nullptr;
@@ -35,6 +36,33 @@ void TellBoardsPolledDoubt(int board, const QString& orderNo) {
         BoardFindingsOf(board).polledDoubt.insert(orderNo);
         if (const auto listen = doubtListeners().value(board).listen) listen(orderNo);
     });
+}
+
+namespace {
+struct KnownNumbers {
+    QMutex lock;
+    QHash<int, QSet<QString>> of[2];  // by road, then board
+};
+KnownNumbers& knownNumbers() {
+    static KnownNumbers known;
+    return known;
+}
+const GlobalReset resetKnownNumbers("known order numbers", [] {
+    const QMutexLocker locked(&knownNumbers().lock);
+    for (QHash<int, QSet<QString>>& road : knownNumbers().of) road.clear();
+});
+}  // namespace
+
+void NoteKnownOrderNumbers(int board, KnownRoad road, QSet<QString> numbers) {
+    const QMutexLocker locked(&knownNumbers().lock);
+    knownNumbers().of[int(road)].insert(board, std::move(numbers));
+}
+
+bool KnownOrderNumber(int board, const QString& orderNo) {
+    const QMutexLocker locked(&knownNumbers().lock);
+    for (const QHash<int, QSet<QString>>& road : knownNumbers().of)
+        if (const auto it = road.constFind(board); it != road.constEnd() && it->contains(orderNo)) return true;
+    return false;
 }
 
 PolledReloads::PolledReloads() : m_outer(t_gathering) { t_gathering = this; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QtGlobal>
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -14,6 +15,15 @@
 void SetPolledDoubtListener(int board, const void* owner, std::function<void(const QString& orderNo)> listener);
 void RemovePolledDoubtListener(int board, const void* owner);
 void TellBoardsPolledDoubt(int board, const QString& orderNo);
+
+// The numbers of a board's kind that the program knows an order by, by any road: the rows the
+// board last showed from records or own replies it checked, and the orders a poll of the kind last
+// found or acted on. A list read whose cap of own loads leaves numbers out loads these first
+// (OwnLoadClaim::known): a customer who types copies of records cannot take their loads. Each road
+// replaces only what it told before. Any thread.
+enum class KnownRoad { Board, Poll };
+void NoteKnownOrderNumbers(int board, KnownRoad road, QSet<QString> numbers);
+bool KnownOrderNumber(int board, const QString& orderNo);
 
 // The reloads that automatic acceptance asks of an open board. Each accepted order asks for
 // one, and a list load costs the server a whole list and the board a pass over its rows: a

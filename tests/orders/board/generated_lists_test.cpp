@@ -14,6 +14,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
 #include "orders/board/own_resolution.h"
+#include "orders/board/polled_reloads.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -630,6 +631,204 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
               << recordsNamed << " named, " << recordsSettled << " another day's; " << typersListed << " typers listed, "
               << typersShown << " shown, " << typersNamed << " named; own loads " << ownLoadsTotal << " (at most "
               << ownLoadsMost << " a list)" << std::endl;
+}
+
+// How a customer types whole records into their memo: running their value on over them (the
+// record tags typed, the rest of the memo after them), ending their value first and opening it
+// again after them (the server's own closing closes it), or ending it first and leaving the
+// server's closing alone after them.
+enum class Typed { RunOn, Reopened, EndedAlone };
+const char* const kTypedNames[] = {"its value running on", "its value reopened", "its value ended before them"};
+std::string typedRecords(const std::vector<std::string>& records, Typed how) {
+    std::string typed = how == Typed::RunOn ? "부탁해요" : "x]memo";
+    for (const std::string& r : records) typed += "</menurzzs><menurzzs>" + r;
+    return typed + (how == Typed::Reopened ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
+}
+
+// Twenty orders of today, in the states the board's list gives, two numbers apart.
+std::vector<Order> twentyOfToday(const Board& b, const std::vector<Order>& samples, Generator& g) {
+    const QDate today = QDate::currentDate();
+    std::vector<Order> plain;
+    while (plain.size() < 20)
+        for (Order& o : g.orders(b, samples, today))
+            if (plain.size() < 20) {
+                o.num = b.firstNum + static_cast<long long>(plain.size()) * 2;
+                o.day = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+                for (auto& [name, value] : o.fields)
+                    if (isDay(value)) value = o.day + value.substr(10);
+                o.fields["phone"] = "010-" + std::to_string(6000 + o.num % 1000) + "-" + std::to_string(1000 + plain.size());
+                plain.push_back(o);
+            }
+    return plain;
+}
+
+// A record as the server wrote it, in another number.
+std::string inNumber(std::string record, long long from, long long to) {
+    const std::string was = tagged("num", std::to_string(from));
+    const size_t at = record.find(was);
+    return at == std::string::npos ? record : record.replace(at, was.size(), tagged("num", std::to_string(to)));
+}
+
+// One customer's memo types whole copies of records (1, 3, 6 or 40 of them: of its own order's or of
+// another's, in numbers no order holds or in real orders' numbers, running its value on or ending
+// and opening it again) among 20 orders of today, on all four boards and in every form the server
+// writes its records in. The board's first load shows every other order, loads no more own replies
+// than the list counts and the few beyond it, and shows or names the typer; sixteen thousand copies
+// cost no honest order its row either.
+TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
+    struct Case {
+        bool own;       // copies of the typer's own record
+        bool realNumber;  // in a real order's number (its own, or the copied order's), else in numbers no order holds
+        Typed how;
+    };
+    int setups = 0, honest = 0, shownFirst = 0, copies = 0, typersShown = 0, typersNamed = 0, mostLoads = 0, cap = 0;
+    int bigHonest = 0, bigShown = 0, bigLoads = 0;
+    unsigned variant = 0;
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        std::vector<Order> samples;
+        server.withStore([&](FakeStore& f) { samples = b.read(f); });
+        Generator g(4242u + unsigned(b.kind.index));
+        const std::vector<Order> plain = twentyOfToday(b, samples, g);
+        server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
+        server.withStore([&](FakeStore& f) { b.write(f, plain); });
+        std::set<QString> listed;
+        for (const QStringList& cells : load(b).rows) listed.insert(cells.value(0));
+        ASSERT_GE(listed.size(), 15u);
+        const std::string detail = b.kind.own.detailPath.toStdString();
+        const auto setup = [&](size_t typerAt, int k, const ListForm& form, const Case& c, bool big) {
+            // What this program knew of the orders before: nothing.
+            BoardFindingsOf(b.kind.index) = BoardFindings();
+            NoteKnownOrderNumbers(b.kind.index, KnownRoad::Board, {});
+            NoteKnownOrderNumbers(b.kind.index, KnownRoad::Poll, {});
+            std::vector<Order> typed = plain;
+            for (Order& o : typed) writeInForm(o, form);
+            const Order& typer = typed[typerAt];
+            const Order& copied = c.own ? typer : typed[(typerAt + 7) % typed.size()];
+            std::string record;
+            server.withStore([&](FakeStore& f) {
+                b.write(f, typed);
+                record = b.recordText(f, copied.num);
+            });
+            std::vector<std::string> records;
+            for (int i = 0; i < k; ++i)
+                records.push_back(inNumber(record, copied.num, c.realNumber ? copied.num : b.firstNum + 900 + i));
+            typed[typerAt].fields["memo"] = typedRecords(records, c.how);
+            writeInForm(typed[typerAt], form);
+            server.withStore([&](FakeStore& f) { b.write(f, typed); });
+            const int loadsBefore = server.requestCount(detail);
+            const Shown got = load(b);
+            const int loads = server.requestCount(detail) - loadsBefore;
+            std::set<QString> inRows;
+            for (const QStringList& cells : got.rows) inRows.insert(cells.value(0));
+            QStringList named;
+            if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(got.notice)) named << unread->numbers;
+            const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeIn(got.notice);
+            if (capped) named << capped->numbers;
+            const QString typerNo = QString::number(typer.num);
+            int shown = 0, listedHonest = 0;
+            for (const Order& o : typed) {
+                const QString n = QString::number(o.num);
+                if (o.num == typer.num || !listed.count(n)) continue;
+                ++listedHonest;
+                shown += inRows.count(n) > 0;
+                EXPECT_TRUE(inRows.count(n)) << n.toStdString() << " not shown at the first load:\n" << got.notice.toStdString();
+            }
+            EXPECT_LE(loads, int(typed.size()) + kOwnLoadAllowance);
+            if (listed.count(typerNo))
+                EXPECT_TRUE(inRows.count(typerNo) || named.contains(typerNo)) << "the typer " << typerNo.toStdString() << ":\n"
+                                                                               << got.notice.toStdString();
+            if (big) {
+                bigHonest += listedHonest;
+                bigShown += shown;
+                bigLoads = std::max(bigLoads, loads);
+                return;
+            }
+            ++setups;
+            honest += listedHonest;
+            shownFirst += shown;
+            copies += k;
+            typersShown += inRows.count(typerNo) > 0;
+            typersNamed += !inRows.count(typerNo) && named.contains(typerNo);
+            mostLoads = std::max(mostLoads, loads);
+            cap = int(typed.size());
+        };
+        // Each board half of the cases, every number of copies and every form among them.
+        int at = 0;
+        for (const int k : {1, 3, 6, 40})
+            for (const ListForm& form : kListForms) {
+                if ((at++ + b.kind.index + k) % 2) continue;
+                ++variant;
+                const Case c{variant % 2 == 0, variant / 2 % 2 == 1, Typed(variant / 4 % 3)};
+                SCOPED_TRACE(testing::Message() << k << " copies, " << form.name << (c.own ? ", its own" : ", another's")
+                                                << (c.realNumber ? ", a real number" : ", numbers no order holds") << ", "
+                                                << kTypedNames[int(c.how)]);
+                setup(variant % plain.size(), k, form, c, false);
+            }
+        // Sixteen thousand, on one board: the reading is the same on every board.
+        if (&b == &kBoards[0]) {
+            SCOPED_TRACE("16,000 copies");
+            setup(3, 16000, kListForms[0], Case{false, false, Typed::RunOn}, true);
+        }
+        b.unload();
+    }
+    std::cout << "[ typed copies ] " << setups << " boards' lists of 20 orders with 1 to 40 typed copies (" << copies
+              << " copies): " << shownFirst << " of " << honest << " honest orders shown at the first load; typers "
+              << typersShown << " shown, " << typersNamed << " named; own loads at most " << mostLoads << " a load for "
+              << cap << " listed orders" << std::endl;
+    std::cout << "[ typed copies ] 16,000 copies: " << bigShown << " of " << bigHonest << " honest orders shown at the first load, "
+              << bigLoads << " own loads" << std::endl;
+}
+
+// Where the server writes the memo last in each record, a customer who ends their memo, types
+// whole copies of another order's record and leaves the server's closing alone after them leaves
+// nothing that tells their record's head from the copies: each copy ties with the server's records
+// on every key and stands ahead of the orders listed after the typer. However many it types, every
+// order is shown within a few loads, none of which loads more own replies than the list counts
+// orders and the few beyond them.
+TEST_F(GeneratedLists, TypedCopiesThatTieWithTheServersRecordsCostABoundedNumberOfLoads) {
+    const Board& b = kBoards[0];
+    std::vector<Order> samples;
+    server.withStore([&](FakeStore& f) { samples = b.read(f); });
+    Generator g(977u);
+    std::vector<Order> typed = twentyOfToday(b, samples, g);
+    for (Order& o : typed) {
+        o.listOrder = {"num", "day", "YN"};
+        for (const auto& field : o.fields)
+            if (field.first != "memo") o.listOrder.push_back(field.first);
+        o.listOrder.push_back("memo");
+    }
+    server.withStore([&](FakeStore& f) { b.write(f, typed); });
+    std::set<QString> listed;
+    for (const QStringList& cells : load(b).rows) listed.insert(cells.value(0));
+    BoardFindingsOf(b.kind.index) = BoardFindings();
+    NoteKnownOrderNumbers(b.kind.index, KnownRoad::Board, {});
+    const Order& typer = typed[2];
+    const Order& copied = typed[10];
+    std::string record;
+    server.withStore([&](FakeStore& f) { record = b.recordText(f, copied.num); });
+    std::vector<std::string> copies;
+    for (int i = 0; i < 400; ++i) copies.push_back(inNumber(record, copied.num, b.firstNum + 900 + i));
+    typed[2].fields["memo"] = typedRecords(copies, Typed::EndedAlone);
+    server.withStore([&](FakeStore& f) { b.write(f, typed); });
+    const std::string detail = b.kind.own.detailPath.toStdString();
+    int loadsToShowAll = 0;
+    for (int read = 1; read <= 12 && !loadsToShowAll; ++read) {
+        const int before = server.requestCount(detail);
+        const Shown got = load(b);
+        EXPECT_LE(server.requestCount(detail) - before, int(typed.size()) + kOwnLoadAllowance);
+        std::set<QString> inRows;
+        for (const QStringList& cells : got.rows) inRows.insert(cells.value(0));
+        bool all = true;
+        for (const QString& n : listed) all = all && (n == QString::number(typer.num) || inRows.count(n));
+        if (all) loadsToShowAll = read;
+    }
+    EXPECT_GT(loadsToShowAll, 0);
+    // The orders before and after the run of copies come in at both ends, half the allowance each.
+    EXPECT_LE(loadsToShowAll, 1 + (2 * int(listed.size()) + kOwnLoadAllowance - 1) / kOwnLoadAllowance);
+    std::cout << "[ typed copies ] 400 copies tied with the server's records: every order shown by load " << loadsToShowAll
+              << std::endl;
+    b.unload();
 }
 
 // The takeout board with a customer's memo `빨리요]memo pay[3]pay </menurzzs> zzz[` standing in the

@@ -915,6 +915,11 @@ void OrderBoardForm::tellUnreadRecords() {
 void OrderBoardForm::tellNotLoaded(int n, const BoardLoadResult& result) {
     // A load of one order's row says nothing of the rest of the list.
     if (n > 0 && result.notLoaded.isEmpty()) return;
+    // The next loads weigh these beyond the cap.
+    if (n > 0)
+        findings().leftOut.unite(QSet<QString>(result.notLoaded.cbegin(), result.notLoaded.cend()));
+    else
+        findings().leftOut = QSet<QString>(result.notLoaded.cbegin(), result.notLoaded.cend());
     const QString text = result.notLoaded.isEmpty() ? QString() : NotLoadedText(m_kind, result.ownLoadCap, result.notLoaded);
     if (text == m_toldNotLoaded) return;
     m_toldNotLoaded = text;
@@ -1013,6 +1018,7 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     const BoardFilter f = filter();
     job.resolution.days = ListDaysOf(f.allDates, f.from, f.to, f.skipBeforeToday, WallNow().date());
     job.resolution.inDoubt = findings().polledDoubt;
+    job.resolution.leftOut = findings().leftOut;
     // A row refused a command for showing another order than its own reply: its number is settled
     // by its own reply again, and one that agrees shows it.
     for (auto it = findings().distrusted.cbegin(); it != findings().distrusted.cend(); ++it) job.resolution.inDoubt.insert(it.key());
