@@ -320,7 +320,13 @@ std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString&
     order.row.orderNo = orderNo;
     order.records = recordsDigest({record});
     if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
-    const std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
+    std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
+    // The list takes no order past ready, but one staff moved on here by hand owes the slips of the
+    // steps it was moved through: its note is read before it is passed as done, and its own reply
+    // decides.
+    if (!step && OwnOrderStepOf(kind.orderType, order.row.stateWord) == OrderStep::Done &&
+        HandMoveFrom(kind.orderType, orderNo))
+        step = OrderStep::Done;
     if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
     const OrderRoad road = PolledOrderRoad(kind.orderType);
     passed = !step && (OrderRoadStep(road, order.row.stateWord) || LeftOrderRoad(road, order.row.stateWord));
@@ -651,6 +657,10 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
             order.own.reset();
         }
     }
+    // A record past ready is met only for a hand move's note, and its slips rest on its own reply
+    // alone (the spool prints none from such a record's word): without it, the note waits for the
+    // next poll.
+    if (order.step == OrderStep::Done && !order.own) return false;
     // A telephone order registered here came in at its registration, whatever state the
     // server gave it. Its mark goes in the transaction of the order's slips.
     if (!before && registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
@@ -944,6 +954,11 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
     PollList listed = readPollList(kind, reply, oldest);
     forgetVerdictsBut(kind.orderType, listed.numbers);
+    // An order its record leaves alone (cancelled, refused, promised before the window) owes nothing
+    // a hand move noted.
+    for (const QString& orderNo : std::as_const(listed.passed))
+        if (const std::optional<OrderStep> hand = HandMoveFrom(kind.orderType, orderNo))
+            ForgetHandMove(kind.orderType, orderNo, *hand);
     // The numbers that reach the poll's work, a notice or a verdict by some road: every other number
     // the list gives is named at the end of the run.
     QSet<QString> reached = listed.passed;
