@@ -1737,8 +1737,8 @@ int handNoteRows() {
     return rows;
 }
 
-// Staff move orders on by hand through every chain of one, two or three steps the takeout board and
-// the delivery detail offer, from where each order stands (waiting, accepted, ready or departed),
+// Staff move orders on by hand through every chain of one, two or three steps the takeout board or
+// detail and the delivery detail offer, from where each order stands (waiting, accepted, ready or departed),
 // to the end (픽업, 완료; a departure that completes the order too) among them, before a poll looks:
 // the poll's list is asked for before the presses and answered after them, or a poll saw each order
 // where it stood; as controls, the same presses with a poll between them. Under each pair of sheet
@@ -1753,8 +1753,8 @@ TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
     const char* const pollNames[] = {"poll held over the presses", "a poll saw the start", "a poll between the presses",
                                       "killed after the presses", "the first poll's own loads lost"};
     const char* const faultNames[] = {"", ", the last press refused", ", the last reply lost", ", cancelled after"};
-    // A press: the takeout board's state command (1 수락, 2 준비완료, 3 계산완료, 4 픽업), or the delivery
-    // detail's (11 수락, 12 배달 출발, 13 배달 완료, 14 배달 출발 with 배달출발시 배달완료로 처리).
+    // A press: the takeout board's or detail's state command (1 수락, 2 준비완료, 3 계산완료, 4 픽업), or
+    // the delivery detail's (11 수락, 12 배달 출발, 13 배달 완료, 14 배달 출발 with 배달출발시 배달완료로 처리).
     struct Press {
         int code;
         const char* to;
@@ -1807,14 +1807,32 @@ TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
         while (runner->Tick() != PrintSpoolRunner::Outcome::NoJob) {
         }
     };
-    const auto press = [this, &refuseChanges](const Order& order, size_t step) {
+    const auto press = [this, &refuseChanges](const Order& order, size_t step, bool takeoutDetail) {
         const int code = order.chain->presses[step];
         const Fault fault = order.fault;
         const bool last = step + 1 == order.chain->presses.size();
         if (last && fault == Fault::LastRefused) refuseChanges("실패");
         if (last && fault == Fault::LastReplyLost)
             server.loseReplies(order.chain->type == 0 ? kTakeoutAccept : "/Admin/deliverystatechangeYN.php", 1);
-        if (order.chain->type == 0) {
+        const auto opened = [](OrderDetailForm* detail) {
+            detail->m_FirstActivated = true;
+            detail->show();
+            detail->Form_Activate();
+            EXPECT_TRUE(detail->loadAnswered());
+        };
+        if (order.chain->type == 0 && takeoutDetail) {
+            auto detail = std::make_unique<frm포장_수정>();
+            detail->g_MemberID = order.num;
+            opened(detail.get());
+            detail->Text2->setPlainText(QStringLiteral("사유"));
+            // No points are saved after a payment (포장 픽업 completes an order paid in advance).
+            if (code >= 3) boxes.box.answers = {MsgResult::No};
+            if (code == 1) detail->cmd포장수락_Click();
+            if (code == 2) detail->cmd준비완료_Click();
+            if (code == 3) detail->cmd계산완료_Click();
+            if (code == 4) detail->cmd포장픽업_Click();
+            boxes.box.answers.clear();
+        } else if (order.chain->type == 0) {
             // The board shows each order as the last command's reload left it.
             frm포장* board = Form<frm포장>();
             const int row = board->SPR->findRow(TakeoutCol::Num, QString::number(order.num));
@@ -1826,10 +1844,7 @@ TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
         } else {
             auto detail = std::make_unique<frm배달_수정>();
             detail->g_MemberID = order.num;
-            detail->m_FirstActivated = true;
-            detail->show();
-            detail->Form_Activate();
-            EXPECT_TRUE(detail->loadAnswered());
+            opened(detail.get());
             detail->Text2->setPlainText(QStringLiteral("사유"));
             detail->chk배달출발완료->setChecked(code == 14);
             if (code == 11) detail->cmd배달수락_Click();
@@ -1861,6 +1876,8 @@ TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
     for (const Round& round : rounds) {
         const int sheetTiming = round.sheetTiming, billTiming = round.billTiming;
         const Poll poll = round.poll;
+        // The takeout detail presses where a poll saw the orders first, and before the kill.
+        const bool takeoutDetail = poll == Poll::SawTheStart || poll == Poll::KilledAfter;
         SCOPED_TRACE(testing::Message() << "sheet timing " << sheetTiming << ", bill timing " << billTiming << ", "
                                         << pollNames[int(poll)]);
         const auto configure = [&] {
@@ -1907,7 +1924,7 @@ TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
             for (const Order& order : orders) {
                 if (step >= order.chain->presses.size()) continue;
                 SCOPED_TRACE(testing::Message() << "order " << order.num << faultNames[int(order.fault)]);
-                press(order, step);
+                press(order, step, takeoutDetail);
                 ++pressesMade;
             }
         }
