@@ -305,6 +305,16 @@ ListedOrderRow shapedRecordRow(const QString& record, const QString& orderNo) {
     return row;
 }
 
+// The step of a record's state the poll works from. The list takes no order past ready, but one staff
+// moved on here by hand owes the slips of the steps it was moved through: its note is read before
+// the order is passed as done, and its own reply decides what is done.
+std::optional<OrderStep> polledStepOf(const OrderPollKind& kind, const QString& orderNo, const QString& stateWord) {
+    if (const std::optional<OrderStep> step = OrderStepOf(kind.orderType, stateWord)) return step;
+    if (OwnOrderStepOf(kind.orderType, stateWord) == OrderStep::Done && HandMoveFrom(kind.orderType, orderNo))
+        return OrderStep::Done;
+    return std::nullopt;
+}
+
 // An order of the list from its one readable record, when it is promised inside the window and
 // stands on a step of the road; `passed` says whether the record itself leaves it alone (promised
 // before the window, or at a state of the road the poll has nothing to do at).
@@ -320,13 +330,7 @@ std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString&
     order.row.orderNo = orderNo;
     order.records = recordsDigest({record});
     if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
-    std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
-    // The list takes no order past ready, but one staff moved on here by hand owes the slips of the
-    // steps it was moved through: its note is read before it is passed as done, and its own reply
-    // decides.
-    if (!step && OwnOrderStepOf(kind.orderType, order.row.stateWord) == OrderStep::Done &&
-        HandMoveFrom(kind.orderType, orderNo))
-        step = OrderStep::Done;
+    const std::optional<OrderStep> step = polledStepOf(kind, orderNo, order.row.stateWord);
     if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
     const OrderRoad road = PolledOrderRoad(kind.orderType);
     passed = !step && (OrderRoadStep(road, order.row.stateWord) || LeftOrderRoad(road, order.row.stateWord));
@@ -731,7 +735,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         if (!number.shaped[i]) {
             ListedOrderRow row = ListedOrderRowOf(number.records[i]);
             row.orderNo = orderNo;
-            expected.atLeast = OrderStepOf(kind.orderType, row.stateWord);
+            expected.atLeast = polledStepOf(kind, orderNo, row.stateWord);
             // A record that shows no step of the road is no order to act on; where it is the
             // order all the same (finished, left the road), the order was found.
             if (!expected.atLeast) {

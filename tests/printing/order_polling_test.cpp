@@ -4242,6 +4242,37 @@ TEST_F(OwnReplies, ANumberGivenTwiceIsTheOrderItsOwnReplyAgreesWith) {
     }
 }
 
+// An order staff moved on by hand to the end before a poll met it, whose number a customer's typed
+// record gives too: its own reply picks its record out, and the slips the moves owe print once.
+TEST_F(OwnReplies, AnOrderMovedToTheEndByHandPrintsWhatItOwesWhateverRecordTypesItsNumber) {
+    kTOTakeToAccept.write(0);
+    kDeliveryTakeToAccept.write(0);
+    g_Printer.g_OrderSheetTiming = 1;  // on acceptance
+    g_Printer.g_BillTiming = 1;        // when ready
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int type = 0; type < 2; ++type) {
+        SCOPED_TRACE(type == 0 ? "takeout" : "delivery");
+        EXPECT_TRUE(poll(type));  // the first poll, by dates
+        const int victim = 3600 + 10 * type, typing = victim + 1;
+        place(type, victim);
+        place(type, typing, "빨리요");
+        const char* const accepted = type == 0 ? "접수" : "수락";
+        const char* const end = type == 0 ? "픽업" : "완료";
+        // Accepted, then finished by hand.
+        const HandMoveNote acceptance(type, victim, pollUtf8("대기"), pollUtf8(accepted));
+        const HandMoveNote finishing(type, victim, pollUtf8(accepted), pollUtf8(end));
+        setServerState(type, victim, end);
+        server.setForgedRecordText(std::to_string(victim), HostileText{{}, std::to_string(typing), "memo"});
+        for (int polls = 0; polls < 3; ++polls) pollAndPrint(type, runner);
+        EXPECT_EQ(allJobsOf(type, victim), (QStringList{QStringLiteral("bill"), QStringLiteral("sheet")}));
+        EXPECT_EQ(billsPrinted(victim), 1);
+        EXPECT_FALSE(HandMoveFrom(type, QString::number(victim)));
+        EXPECT_TRUE(allJobsOf(type, typing).isEmpty());
+        server.setForgedRecordText({});
+        finish(type, typing);
+    }
+}
+
 // A customer's memo types thirty records in the numbers that come next, before any order holds
 // them; twenty ordinary orders are then placed in them: each is accepted once and prints once,
 // in three field orders. No poll loads more own replies than its list counts orders (the typed
