@@ -604,7 +604,7 @@ void takeOwnForm(const OrderPollKind& kind, PolledOrder& order, const SlipOrder&
 // load: what is done with the order is what its own state calls for (a record claiming a waiting
 // order over one its own reply calls finished starts nothing). True when it may be accepted now.
 bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAcceptance, const QString& oldest,
-                 PolledRegistrations& registrations, SlipQueueBatch& batch) {
+                 quint64 handMark, PolledRegistrations& registrations, SlipQueueBatch& batch) {
     std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
     bool acceptable = false;
     if (order.own) {
@@ -670,10 +670,11 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
     if (!before && registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
     // A command staff sent here moved the order on from a step no poll saw it at: its slips are
     // owed from there. Met there or before, the command did not move it. Either way the note is
-    // used up in the transaction of the order's slips.
+    // used up in the transaction of the order's slips, unless staff moved the order again since the
+    // poll began: its own reply may not show that move, so the next poll reads the note again.
     if (const std::optional<OrderStep> hand = HandMoveFrom(kind.orderType, order.orderNo)) {
         if (*hand < order.step && (!before || *hand < *before)) before = *hand;
-        ForgetHandMove(kind.orderType, order.orderNo, *hand);
+        ForgetHandMove(kind.orderType, order.orderNo, *hand, handMark);
     }
     if (order.own && !order.records.isEmpty()) keepVerdict(kind.orderType, order.orderNo, order.records, order.step, 1);
     if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
@@ -816,7 +817,8 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
 // database stays free for the other writers. The slips of an acceptance print from the reply
 // the acceptance rested on.
 void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrder*>& waiting, OwnLoads& loads,
-                         const QString& oldest, PolledRegistrations& registrations, SlipQueueBatch& batch) {
+                         const QString& oldest, quint64 handMark, PolledRegistrations& registrations,
+                         SlipQueueBatch& batch) {
     batch.flush();
     std::vector<PolledOrder*> accepted;
     QElapsedTimer sinceFlush;
@@ -851,7 +853,8 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
             if (!came(waiting[end], QDeadlineTimer(end - next < kAcceptGroup ? kAcceptGroupGapMs : 0))) break;
         std::vector<PolledOrder*> acceptable;
         for (size_t i = next; i < end; ++i)
-            if (settleOrder(kind, *waiting[i], true, oldest, registrations, batch)) acceptable.push_back(waiting[i]);
+            if (settleOrder(kind, *waiting[i], true, oldest, handMark, registrations, batch))
+                acceptable.push_back(waiting[i]);
         batch.flush();
         sinceFlush.restart();
         for (PolledOrder* order : acceptable) {
@@ -940,6 +943,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const BackgroundWork background;
     const bool autoAccept = acceptKey.read() == 1;
     const QDate today = WallNow().date();
+    // Staff's moves from here on may come after the list or an order's own reply was read.
+    const quint64 handMark = HandMovesMark();
     // What staff typed into the telephone orders registered here reads plain in their records.
     const QString reply = WithOwnValuesPlain(fetchOrderList(kind, today), OwnValuesOfBoard(kind.board));
     // A logout or the program's end during the list's wait: the list is no one's to act on.
@@ -962,7 +967,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // a hand move noted.
     for (const QString& orderNo : std::as_const(listed.passed))
         if (const std::optional<OrderStep> hand = HandMoveFrom(kind.orderType, orderNo))
-            ForgetHandMove(kind.orderType, orderNo, *hand);
+            ForgetHandMove(kind.orderType, orderNo, *hand, handMark);
     // The numbers that reach the poll's work, a notice or a verdict by some road: every other number
     // the list gives is named at the end of the run.
     QSet<QString> reached = listed.passed;
@@ -1060,9 +1065,9 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         if (order.accept)
             waiting.push_back(&order);
         else
-            settleOrder(kind, order, false, oldest, registrations, batch);
+            settleOrder(kind, order, false, oldest, handMark, registrations, batch);
     }
-    if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, registrations, batch);
+    if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, handMark, registrations, batch);
     for (const PolledOrder& order : listed.orders) listed.unread.add(order.unread ? 1 : 0, order.orderNo);
     // The one account of the list, whatever road each record took: a number no road reached ends in
     // the notice, so every record the list gives ends in work on its order or in a number named.

@@ -132,12 +132,14 @@ QString seenKey(int orderType, const QString& orderNo) { return QString::number(
 // and every note of this run (the table's twin should the file fail).
 struct HandNote {
     int step = 0;
-    QString at;  // when it was noted, "yyyy-MM-dd HH:mm:ss"
+    QString at;             // when it was noted, "yyyy-MM-dd HH:mm:ss"
+    quint64 lastMove = 0;   // the run's count of moves at the last move of its order (0: the table's)
 };
 struct HandMoves {
     QMutex lock;
     QHash<QString, HandNote> steps;
     bool tableRead = false;
+    quint64 moves = 0;  // the moves noted this run, kept or not
 };
 HandMoves& handMoves() {
     static HandMoves moves;
@@ -147,6 +149,7 @@ const GlobalReset resetHandMoves("hand-moved order steps", [] {
     QMutexLocker locked(&handMoves().lock);
     handMoves().steps.clear();
     handMoves().tableRead = false;
+    handMoves().moves = 0;
 });
 
 // Builds the database beside its place and moves it there whole, so a failure never leaves
@@ -1014,28 +1017,49 @@ void readHandMoves() {
 }
 }  // namespace
 
-std::optional<OrderStep> HandMoveFrom(int orderType, const QString& orderNo) {
-    readHandMoves();
-    QMutexLocker locked(&handMoves().lock);
-    const auto it = handMoves().steps.find(seenKey(orderType, orderNo));
-    if (it == handMoves().steps.end()) return std::nullopt;
+namespace {
+// The order's note, where one of use waits (under the lock).
+HandNote* liveHandNote(const QString& key) {
+    const auto it = handMoves().steps.find(key);
+    if (it == handMoves().steps.end()) return nullptr;
     // Past use in a long run: the table's row goes at the next note or start.
     if (it->at < handNoteCutoff()) {
         handMoves().steps.erase(it);
-        return std::nullopt;
+        return nullptr;
     }
-    return OrderStep(it->step);
+    return &*it;
+}
+}  // namespace
+
+std::optional<OrderStep> HandMoveFrom(int orderType, const QString& orderNo) {
+    readHandMoves();
+    QMutexLocker locked(&handMoves().lock);
+    const HandNote* note = liveHandNote(seenKey(orderType, orderNo));
+    if (!note) return std::nullopt;
+    return OrderStep(note->step);
+}
+
+quint64 HandMovesMark() {
+    QMutexLocker locked(&handMoves().lock);
+    return handMoves().moves;
 }
 
 bool NoteHandMove(int orderType, const QString& orderNo, OrderStep from) {
-    // A chain of moves before a poll owes the slips from the first one's step: an earlier note stays.
-    // A poll that saw the order there owes them already, but only a note makes the poll that meets
-    // it finished read it at all.
-    if (const std::optional<OrderStep> noted = HandMoveFrom(orderType, orderNo); noted && *noted <= from) return false;
+    readHandMoves();
     const QString now = WallNow().toString(kStampFormat);
     {
         QMutexLocker locked(&handMoves().lock);
-        handMoves().steps.insert(seenKey(orderType, orderNo), {int(from), now});
+        const quint64 move = ++handMoves().moves;
+        const QString key = seenKey(orderType, orderNo);
+        // A chain of moves before a poll owes the slips from the first one's step: an earlier note
+        // stays, and this move keeps it from a poll that read the order before it (ForgetHandMove). A
+        // poll that saw the order where this move found it owes those slips already, but only a note
+        // makes the poll that meets it finished read it at all.
+        if (HandNote* note = liveHandNote(key); note && note->step <= int(from)) {
+            note->lastMove = move;
+            return false;
+        }
+        handMoves().steps.insert(key, {int(from), now, move});
     }
     JetDatabase* db = handMovesDatabase(QStringLiteral("NoteHandMove"));
     if (!db) return true;
@@ -1046,13 +1070,18 @@ bool NoteHandMove(int orderType, const QString& orderNo, OrderStep from) {
     return true;
 }
 
-void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from) {
+void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from, std::optional<quint64> pollBegan) {
     {
         QMutexLocker locked(&handMoves().lock);
         const QString key = seenKey(orderType, orderNo);
-        // A later press may have noted an earlier step meanwhile: that note stays.
-        const auto it = handMoves().steps.constFind(key);
-        if (it != handMoves().steps.cend() && it->step == int(from)) handMoves().steps.erase(it);
+        const auto it = handMoves().steps.find(key);
+        if (it != handMoves().steps.end()) {
+            // A later press may have noted an earlier step meanwhile: that note stays.
+            if (it->step != int(from)) return;
+            // A move made since the poll began is one the poll's reading of the order may not show.
+            if (pollBegan && it->lastMove > *pollBegan) return;
+            handMoves().steps.erase(it);
+        }
     }
     JetDatabase* db = handMovesDatabase(QStringLiteral("ForgetHandMove"));
     if (!db) return;

@@ -120,10 +120,15 @@ void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step);
 // record (cancelled, refused) takes its note with it, and a note is of use for a day only. True when
 // this call noted the step.
 bool NoteHandMove(int orderType, const QString& orderNo, OrderStep from);
-// The note is used up, or its command was refused; a note of an earlier step made since stays.
-void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from);
+// The note is used up, or its command was refused; a note of an earlier step made since stays. A poll
+// uses it up only where no move of the order was noted since the poll began (pollBegan, its
+// HandMovesMark): a press the poll's reading of the order may not show keeps it for the next poll.
+void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from,
+                    std::optional<quint64> pollBegan = std::nullopt);
 // The step noted for the order; none when no note waits for a poll.
 std::optional<OrderStep> HandMoveFrom(int orderType, const QString& orderNo);
+// The count of the moves noted this run so far, which a poll takes as it begins.
+quint64 HandMovesMark();
 
 // One state command staff press, noted before it is sent (NoteHandMove): `from` the state the order
 // stands at as the press found it (the word of its own reply; "" where the view showed none, as for

@@ -247,6 +247,16 @@ protected:
         return kinds;
     }
     int jobCount() const { return int(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size()); }
+    // The order's slip jobs, queued or done: "sheet"/"bill".
+    QStringList allJobsOf(int type, int num) const {
+        QStringList kinds;
+        const QStringList pattern{QStringLiteral("*_") + QString::number(type) + '_' + QString::number(num) + QStringLiteral("_*")};
+        for (const QString& folder : {g_Shell.g_PrintJobFolder, g_Shell.g_PrintJobFolder + QStringLiteral("/done")})
+            for (const QString& name : QDir(folder).entryList(pattern, QDir::Files))
+                kinds << (ParseSpoolJobName(name).slipKind == 0 ? QStringLiteral("sheet") : QStringLiteral("bill"));
+        kinds.sort();
+        return kinds;
+    }
     // Hands both polls over as the main timer runs them: on the loop's lane, the results
     // coming back queued.
     bool pollOnTheLoopLane() {
@@ -2022,6 +2032,40 @@ TEST_F(OrderPolling, AHandNoteGoesWithItsCancelledOrderOrAfterADay) {
     restartClient();
     EXPECT_EQ(HandMoveFrom(0, QStringLiteral("9502")), std::nullopt);
     EXPECT_EQ(handNoteRows(), 0);
+}
+
+// Staff accept an order by hand, and pick it up while a poll that began before the second press
+// still waits for the order's own reply, which shows it accepted: that poll leaves the note for the
+// next one, which meets the order picked up and prints the bill the move past ready owes, once.
+TEST_F(OrderPolling, AMoveMadeWhileAPollReadsTheOrderKeepsItsNoteForTheNextPoll) {
+    kTOTakeToAccept.write(0);
+    g_Printer.g_OrderSheetTiming = 0;  // on arrival
+    g_Printer.g_BillTiming = 1;        // when ready
+    constexpr int num = 9601;
+    const std::string own = "/Admin/TOstateload.php";
+    addTakeout(num, "대기");
+    server.withStore([&](FakeStore& s) { SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder; });
+    const auto press = [this](const char* from, const char* to) {
+        const HandMoveNote note(0, num, pollUtf8(from), pollUtf8(to));
+        setServerState(0, num, to);
+    };
+    press("대기", "접수");
+    // The poll's load of the order is answered as the order stands, and its reply held on its way.
+    server.stallReplies(own, true);
+    const int asked = server.requestCount(own);
+    ASSERT_TRUE(pollOnTheLoopLane());
+    ASSERT_TRUE(PumpUntil([&] { return server.requestCount(own) > asked; }));
+    press("접수", "픽업");
+    server.stallReplies(own, false);
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int polls = 0; polls < 3; ++polls) {
+        EXPECT_TRUE(출력_검색_포장());
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+    }
+    EXPECT_EQ(allJobsOf(0, num), (QStringList{QStringLiteral("bill"), QStringLiteral("sheet")}));
+    EXPECT_FALSE(HandMoveFrom(0, QString::number(num)));
 }
 
 // The four telephone entries, each under each fault of the table: a list read that fails
@@ -4151,16 +4195,6 @@ protected:
         int n = 0;
         for (const QString& body : bodies(path)) n += body.endsWith(key) || body.contains(key + '&');
         return n;
-    }
-    // The order's slip jobs, queued or done: "sheet"/"bill".
-    QStringList allJobsOf(int type, int num) const {
-        QStringList kinds;
-        const QStringList pattern{QStringLiteral("*_") + QString::number(type) + '_' + QString::number(num) + QStringLiteral("_*")};
-        for (const QString& folder : {g_Shell.g_PrintJobFolder, g_Shell.g_PrintJobFolder + QStringLiteral("/done")})
-            for (const QString& name : QDir(folder).entryList(pattern, QDir::Files))
-                kinds << (ParseSpoolJobName(name).slipKind == 0 ? QStringLiteral("sheet") : QStringLiteral("bill"));
-        kinds.sort();
-        return kinds;
     }
     // The bills printed with the order's phone.
     int billsPrinted(int num) const {
