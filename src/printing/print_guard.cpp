@@ -1015,9 +1015,7 @@ void readHandMoves() {
         if (!handMoves().steps.contains(it.key())) handMoves().steps.insert(it.key(), it.value());
     handMoves().tableRead = true;
 }
-}  // namespace
 
-namespace {
 // The order's note, where one of use waits (under the lock).
 HandNote* liveHandNote(const QString& key) {
     const auto it = handMoves().steps.find(key);
