@@ -1867,6 +1867,7 @@ TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
     };
 
     int num = 9000, chainsTried = 0, pressesMade = 0, slipsOwed = 0, slipsPrinted = 0;
+    std::map<std::string, std::array<int, 2>> byRoad;  // orders and slips printed
     // Every chain under each pair of timings, with the poll held over the presses, after one, and
     // between them; the faults and the kill under the pair whose sheet and bill both follow the steps
     // passed (on acceptance, when ready).
@@ -1991,6 +1992,9 @@ TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
             owedHere += owed(triggers.sheet) + owed(triggers.bill);
             slipsPrinted += got[0] + got[1];
             ++chainsTried;
+            std::array<int, 2>& ofRoad = byRoad[std::string(pollNames[int(poll)]) + faultNames[int(order.fault)]];
+            ++ofRoad[0];
+            ofRoad[1] += got[0] + got[1];
         }
         slipsOwed += owedHere;
         // On paper: the counter prints each sheet and bill.
@@ -2006,6 +2010,8 @@ TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
     }
     std::cout << "[ hand move chains ] " << chains.size() << " chains, " << chainsTried << " orders moved by "
               << pressesMade << " presses, " << slipsOwed << " slips owed, " << slipsPrinted << " printed" << std::endl;
+    for (const auto& [road, figures] : byRoad)
+        std::cout << "[ hand move chains ]   " << road << ": " << figures[0] << " orders, " << figures[1] << " slips" << std::endl;
     EXPECT_EQ(slipsPrinted, slipsOwed);
     EXPECT_TRUE(server.violations().empty());
 }
