@@ -310,6 +310,16 @@ ListedOrderRow shapedRecordRow(const QString& record, const QString& orderNo) {
     return row;
 }
 
+// The step of a record's state the poll works from. The list takes no order past ready, but one staff
+// moved on here by hand owes the slips of the steps it was moved through: its note is read before
+// the order is passed as done, and its own reply decides what is done.
+std::optional<OrderStep> polledStepOf(const OrderPollKind& kind, const QString& orderNo, const QString& stateWord) {
+    if (const std::optional<OrderStep> step = OrderStepOf(kind.orderType, stateWord)) return step;
+    if (OwnOrderStepOf(kind.orderType, stateWord) == OrderStep::Done && HandMoveFrom(kind.orderType, orderNo))
+        return OrderStep::Done;
+    return std::nullopt;
+}
+
 // An order of the list from its one readable record, when it is promised inside the window and
 // stands on a step of the road; `passed` says whether the record itself leaves it alone (promised
 // before the window, or at a state of the road the poll has nothing to do at).
@@ -325,7 +335,7 @@ std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString&
     order.row.orderNo = orderNo;
     order.records = recordsDigest({record});
     if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
-    const std::optional<OrderStep> step = OrderStepOf(kind.orderType, order.row.stateWord);
+    const std::optional<OrderStep> step = polledStepOf(kind, orderNo, order.row.stateWord);
     if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
     const OrderRoad road = PolledOrderRoad(kind.orderType);
     passed = !step && (OrderRoadStep(road, order.row.stateWord) || LeftOrderRoad(road, order.row.stateWord));
@@ -604,7 +614,7 @@ void takeOwnForm(const OrderPollKind& kind, PolledOrder& order, const SlipOrder&
 // load: what is done with the order is what its own state calls for (a record claiming a waiting
 // order over one its own reply calls finished starts nothing). True when it may be accepted now.
 bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAcceptance, const QString& oldest,
-                 PolledRegistrations& registrations, SlipQueueBatch& batch) {
+                 quint64 handMark, PolledRegistrations& registrations, SlipQueueBatch& batch) {
     std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
     bool acceptable = false;
     if (order.own) {
@@ -661,15 +671,20 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
             order.own.reset();
         }
     }
+    // A record past ready is met only for a hand move's note, and its slips rest on its own reply
+    // alone (the spool prints none from such a record's word): without it, the note waits for the
+    // next poll.
+    if (order.step == OrderStep::Done && !order.own) return false;
     // A telephone order registered here came in at its registration, whatever state the
     // server gave it. Its mark goes in the transaction of the order's slips.
     if (!before && registrations.registeredHere(order.orderNo)) before = OrderStep::Waiting;
     // A command staff sent here moved the order on from a step no poll saw it at: its slips are
     // owed from there. Met there or before, the command did not move it. Either way the note is
-    // used up in the transaction of the order's slips.
+    // used up in the transaction of the order's slips, unless staff moved the order again since the
+    // poll began: its own reply may not show that move, so the next poll reads the note again.
     if (const std::optional<OrderStep> hand = HandMoveFrom(kind.orderType, order.orderNo)) {
         if (*hand < order.step && (!before || *hand < *before)) before = *hand;
-        ForgetHandMove(kind.orderType, order.orderNo, *hand);
+        ForgetHandMove(kind.orderType, order.orderNo, *hand, handMark);
     }
     if (order.own && !order.records.isEmpty()) keepVerdict(kind.orderType, order.orderNo, order.records, order.step, 1);
     if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
@@ -731,7 +746,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         if (!number.shaped[i]) {
             ListedOrderRow row = ListedOrderRowOf(number.records[i]);
             row.orderNo = orderNo;
-            expected.atLeast = OrderStepOf(kind.orderType, row.stateWord);
+            expected.atLeast = polledStepOf(kind, orderNo, row.stateWord);
             // A record that shows no step of the road is no order to act on; where it is the
             // order all the same (finished, left the road), the order was found.
             if (!expected.atLeast) {
@@ -812,7 +827,8 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
 // database stays free for the other writers. The slips of an acceptance print from the reply
 // the acceptance rested on.
 void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrder*>& waiting, OwnLoads& loads,
-                         const QString& oldest, PolledRegistrations& registrations, SlipQueueBatch& batch) {
+                         const QString& oldest, quint64 handMark, PolledRegistrations& registrations,
+                         SlipQueueBatch& batch) {
     batch.flush();
     std::vector<PolledOrder*> accepted;
     QElapsedTimer sinceFlush;
@@ -847,7 +863,8 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
             if (!came(waiting[end], QDeadlineTimer(end - next < kAcceptGroup ? kAcceptGroupGapMs : 0))) break;
         std::vector<PolledOrder*> acceptable;
         for (size_t i = next; i < end; ++i)
-            if (settleOrder(kind, *waiting[i], true, oldest, registrations, batch)) acceptable.push_back(waiting[i]);
+            if (settleOrder(kind, *waiting[i], true, oldest, handMark, registrations, batch))
+                acceptable.push_back(waiting[i]);
         batch.flush();
         sinceFlush.restart();
         for (PolledOrder* order : acceptable) {
@@ -947,6 +964,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const BackgroundWork background;
     const bool autoAccept = acceptKey.read() == 1;
     const QDate today = WallNow().date();
+    // Staff's moves from here on may come after the list or an order's own reply was read.
+    const quint64 handMark = HandMovesMark();
     // What staff typed into the telephone orders registered here reads plain in their records.
     const QString reply = WithOwnValuesPlain(fetchOrderList(kind, today), OwnValuesOfBoard(kind.board));
     // A logout or the program's end during the list's wait: the list is no one's to act on.
@@ -962,6 +981,11 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
     PollList listed = readPollList(kind, reply, oldest);
     forgetVerdictsBut(kind.orderType, listed.numbers);
+    // An order its record leaves alone (cancelled, refused, promised before the window) owes nothing
+    // a hand move noted.
+    for (const QString& orderNo : std::as_const(listed.passed))
+        if (const std::optional<OrderStep> hand = HandMoveFrom(kind.orderType, orderNo))
+            ForgetHandMove(kind.orderType, orderNo, *hand, handMark);
     // The numbers that reach the poll's work, a notice or a verdict by some road: every other number
     // the list gives is named at the end of the run.
     QSet<QString> reached = listed.passed;
@@ -1059,9 +1083,9 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         if (order.accept)
             waiting.push_back(&order);
         else
-            settleOrder(kind, order, false, oldest, registrations, batch);
+            settleOrder(kind, order, false, oldest, handMark, registrations, batch);
     }
-    if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, registrations, batch);
+    if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, handMark, registrations, batch);
     for (const PolledOrder& order : listed.orders) listed.unread.add(order.unread ? 1 : 0, order.orderNo);
     // The orders this poll found and saw at their step: the board's reads load them first too.
     QSet<QString> found;

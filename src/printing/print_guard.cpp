@@ -31,6 +31,8 @@
 namespace {
 
 const QString kPrintGuardObject = QStringLiteral("lib_NUV_Order");
+// The times the database's rows are kept with.
+const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // Slips offered this run, "type|kind|number": the table's twin that no database fault reaches.
 QSet<QString>& offeredThisRun() {
@@ -59,8 +61,8 @@ const char* const kSeenTable =
     "CREATE TABLE IF NOT EXISTS a_seen (o_type INTEGER NOT NULL, o_code TEXT NOT NULL, o_step INTEGER NOT NULL, "
     "o_time TEXT, PRIMARY KEY (o_type, o_code))";
 
-// The step an order stood at when a state command staff sent here moved it on, where no poll had
-// seen it there: kept until a poll meets the order.
+// The earliest step an order stood at when a state command staff sent here moved it on: kept until a
+// poll meets the order (at a step of the road or finished), it leaves the road, or for a day.
 const char* const kHandTable =
     "CREATE TABLE IF NOT EXISTS a_hand (o_type INTEGER NOT NULL, o_code TEXT NOT NULL, o_step INTEGER NOT NULL, "
     "o_time TEXT, PRIMARY KEY (o_type, o_code))";
@@ -131,12 +133,18 @@ const GlobalReset resetSeenSteps("seen order steps", [] {
 
 QString seenKey(int orderType, const QString& orderNo) { return QString::number(orderType) + '|' + orderNo; }
 
-// The steps noted for orders moved by hand, "type|number" -> step: all of the table's once read,
+// The steps noted for orders moved by hand, "type|number" -> note: all of the table's once read,
 // and every note of this run (the table's twin should the file fail).
+struct HandNote {
+    int step = 0;
+    QString at;             // when it was noted, "yyyy-MM-dd HH:mm:ss"
+    quint64 lastMove = 0;   // the run's count of moves at the last move of its order (0: the table's)
+};
 struct HandMoves {
     QMutex lock;
-    QHash<QString, int> steps;
+    QHash<QString, HandNote> steps;
     bool tableRead = false;
+    quint64 moves = 0;  // the moves noted this run, kept or not
 };
 HandMoves& handMoves() {
     static HandMoves moves;
@@ -146,6 +154,7 @@ const GlobalReset resetHandMoves("hand-moved order steps", [] {
     QMutexLocker locked(&handMoves().lock);
     handMoves().steps.clear();
     handMoves().tableRead = false;
+    handMoves().moves = 0;
 });
 
 // Builds the database beside its place and moves it there whole, so a failure never leaves
@@ -975,7 +984,13 @@ void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step) {
 }
 
 namespace {
-// The table's notes join this run's once: the table is small, and the poll asks of every order.
+// A note serves the poll that next meets its order, which a poll does within seconds while the
+// program runs; one a day old belongs to an order no poll met on its road since (cancelled
+// elsewhere, gone from the list), and owes nothing any more.
+QString handNoteCutoff() { return WallNow().addDays(-1).toString(kStampFormat); }
+
+// The table's notes join this run's once, and the notes past use leave it then: the table is small,
+// and the poll asks of every order.
 void readHandMoves() {
     {
         QMutexLocker locked(&handMoves().lock);
@@ -983,14 +998,22 @@ void readHandMoves() {
     }
     const QString routine = QStringLiteral("HandMoveFrom");
     JetDatabase* db = handMovesDatabase(routine);
+    if (!db) return;
+    const QString cutoff = handNoteCutoff();
+    {
+        const GuardWrites writes(*db);
+        exec(*db, QStringLiteral("DELETE FROM a_hand WHERE o_time < ?"), {cutoff});
+    }
     std::unique_ptr<JetRecordset> rs;
     // Unread, this run's notes stand alone and the table is asked again at the next look.
-    if (!db || !openRows(*db, rs, QStringLiteral("SELECT o_type, o_code, o_step FROM a_hand"), {}, routine)) return;
-    QHash<QString, int> stored;
+    if (!openRows(*db, rs, QStringLiteral("SELECT o_type, o_code, o_step, o_time FROM a_hand WHERE o_time >= ?"), {cutoff},
+                  routine))
+        return;
+    QHash<QString, HandNote> stored;
     for (; !rs->EOF_(); rs->MoveNext()) {
         const int step = rs->Field(2).toInt();
         if (step >= int(OrderStep::Waiting) && step < int(OrderStep::Done))
-            stored.insert(seenKey(rs->Field(0).toInt(), rs->Field(1).toString()), step);
+            stored.insert(seenKey(rs->Field(0).toInt(), rs->Field(1).toString()), {step, rs->Field(3).toString()});
     }
     rs->Close();
     QMutexLocker locked(&handMoves().lock);
@@ -1000,38 +1023,71 @@ void readHandMoves() {
         if (!handMoves().steps.contains(it.key())) handMoves().steps.insert(it.key(), it.value());
     handMoves().tableRead = true;
 }
+
+// The order's note, where one of use waits (under the lock).
+HandNote* liveHandNote(const QString& key) {
+    const auto it = handMoves().steps.find(key);
+    if (it == handMoves().steps.end()) return nullptr;
+    // Past use in a long run: the table's row goes at the next note or start.
+    if (it->at < handNoteCutoff()) {
+        handMoves().steps.erase(it);
+        return nullptr;
+    }
+    return &*it;
+}
 }  // namespace
 
 std::optional<OrderStep> HandMoveFrom(int orderType, const QString& orderNo) {
     readHandMoves();
     QMutexLocker locked(&handMoves().lock);
-    const auto it = handMoves().steps.constFind(seenKey(orderType, orderNo));
-    if (it == handMoves().steps.cend()) return std::nullopt;
-    return OrderStep(*it);
+    const HandNote* note = liveHandNote(seenKey(orderType, orderNo));
+    if (!note) return std::nullopt;
+    return OrderStep(note->step);
+}
+
+quint64 HandMovesMark() {
+    QMutexLocker locked(&handMoves().lock);
+    return handMoves().moves;
 }
 
 bool NoteHandMove(int orderType, const QString& orderNo, OrderStep from) {
-    // A poll saw the order there or before: it owes the slips from there on already.
-    if (const std::optional<OrderStep> seen = SeenOrderStep(orderType, orderNo); seen && *seen <= from) return false;
-    if (const std::optional<OrderStep> noted = HandMoveFrom(orderType, orderNo); noted && *noted <= from) return false;
+    readHandMoves();
+    const QString now = WallNow().toString(kStampFormat);
     {
         QMutexLocker locked(&handMoves().lock);
-        handMoves().steps.insert(seenKey(orderType, orderNo), int(from));
+        const quint64 move = ++handMoves().moves;
+        const QString key = seenKey(orderType, orderNo);
+        // A chain of moves before a poll owes the slips from the first one's step: an earlier note
+        // stays, and this move keeps it from a poll that read the order before it (ForgetHandMove). A
+        // poll that saw the order where this move found it owes those slips already, but only a note
+        // makes the poll that meets it finished read it at all.
+        if (HandNote* note = liveHandNote(key); note && note->step <= int(from)) {
+            note->lastMove = move;
+            return false;
+        }
+        handMoves().steps.insert(key, {int(from), now, move});
     }
     JetDatabase* db = handMovesDatabase(QStringLiteral("NoteHandMove"));
     if (!db) return true;
     const GuardWrites writes(*db);
+    exec(*db, QStringLiteral("DELETE FROM a_hand WHERE o_time < ?"), {handNoteCutoff()});
     exec(*db, QStringLiteral("INSERT OR REPLACE INTO a_hand (o_type, o_code, o_step, o_time) VALUES (?, ?, ?, ?)"),
-         {orderType, orderNo, int(from), WallNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))});
+         {orderType, orderNo, int(from), now});
     return true;
 }
 
-void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from) {
+void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from, std::optional<quint64> pollBegan) {
     {
         QMutexLocker locked(&handMoves().lock);
         const QString key = seenKey(orderType, orderNo);
-        // A later press may have noted an earlier step meanwhile: that note stays.
-        if (handMoves().steps.value(key, -1) == int(from)) handMoves().steps.remove(key);
+        const auto it = handMoves().steps.find(key);
+        if (it != handMoves().steps.end()) {
+            // A later press may have noted an earlier step meanwhile: that note stays.
+            if (it->step != int(from)) return;
+            // A move made since the poll began is one the poll's reading of the order may not show.
+            if (pollBegan && it->lastMove > *pollBegan) return;
+            handMoves().steps.erase(it);
+        }
     }
     JetDatabase* db = handMovesDatabase(QStringLiteral("ForgetHandMove"));
     if (!db) return;
@@ -1043,7 +1099,9 @@ void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from) {
 HandMoveNote::HandMoveNote(int orderType, qint32 orderNo, const QString& from, const QString& to)
     : m_orderType(orderType), m_orderNo(QString::number(orderNo)) {
     const std::optional<OrderStep> fromStep = OrderStepOf(orderType, from);
-    const std::optional<OrderStep> toStep = OrderStepOf(orderType, to);
+    // A move to the end (picked up, completed) keeps its step like any other: the poll that meets
+    // the order finished owes it the slips of the steps it was moved through.
+    const std::optional<OrderStep> toStep = OwnOrderStepOf(orderType, to);
     if (fromStep && toStep && *fromStep < *toStep && NoteHandMove(orderType, m_orderNo, *fromStep)) m_noted = fromStep;
 }
 
@@ -1060,8 +1118,6 @@ PrintGuardTransaction::~PrintGuardTransaction() {
 }
 
 namespace {
-
-const QString kStampFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 // An empty text is bound as text, never as NULL, which the table's columns refuse.
 QVariant textValue(const QString& text) { return text.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(text); }

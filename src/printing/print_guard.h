@@ -111,22 +111,30 @@ void ForgetQueuedSlipJob(const QString& name);
 std::optional<OrderStep> SeenOrderStep(int orderType, const QString& orderNo);
 void RememberOrderStep(int orderType, const QString& orderNo, OrderStep step);
 
-// A state command staff send here moves an order on from the step it stands at. Where no poll saw
-// the order there or before, that step is noted (table a_hand, durably, before the command goes;
-// a map for the run backs it): the poll that next meets the order past it owes the order every
-// slip from that step on, as if a poll had seen it there, and one that meets it there or before
-// finds the command did not move it. That poll uses the note up either way. True when this call
-// noted the step.
+// A state command staff send here moves an order on from the step it stands at, whatever step it
+// moves it to (the end included). That step is noted (table a_hand, durably, before the command goes;
+// a map for the run backs it), and of a chain of such moves before a poll the first one's stays: the
+// poll that next meets the order past it, finished included, owes the order every slip from that
+// step on, as if a poll had seen it there, and one that meets it there or before finds the command
+// did not move it. That poll uses the note up either way; an order the poll leaves alone by its
+// record (cancelled, refused) takes its note with it, and a note is of use for a day only. True when
+// this call noted the step.
 bool NoteHandMove(int orderType, const QString& orderNo, OrderStep from);
-// The note is used up, or its command was refused; a note of an earlier step made since stays.
-void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from);
+// The note is used up, or its command was refused; a note of an earlier step made since stays. A poll
+// uses it up only where no move of the order was noted since the poll began (pollBegan, its
+// HandMovesMark): a press the poll's reading of the order may not show keeps it for the next poll.
+void ForgetHandMove(int orderType, const QString& orderNo, OrderStep from,
+                    std::optional<quint64> pollBegan = std::nullopt);
 // The step noted for the order; none when no note waits for a poll.
 std::optional<OrderStep> HandMoveFrom(int orderType, const QString& orderNo);
+// The count of the moves noted this run so far, which a poll takes as it begins.
+quint64 HandMovesMark();
 
 // One state command staff press, noted before it is sent (NoteHandMove): `from` the state the order
 // stands at as the press found it (the word of its own reply; "" where the view showed none, as for
 // an order shown by its number only), `to` the state the command moves it to. Only a move on along
-// the road to a step the polls meet (accepted, ready, departed) is noted.
+// the road is noted: to a step the polls meet (accepted, ready, departed) or to the end (picked up,
+// completed).
 class HandMoveNote {
 public:
     HandMoveNote(int orderType, qint32 orderNo, const QString& from, const QString& to);

@@ -52,6 +52,7 @@
 #include "support/thread_cpu.h"
 
 #include <QCoreApplication>
+#include <QCheckBox>
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -249,6 +250,16 @@ protected:
         return kinds;
     }
     int jobCount() const { return int(QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files).size()); }
+    // The order's slip jobs, queued or done: "sheet"/"bill".
+    QStringList allJobsOf(int type, int num) const {
+        QStringList kinds;
+        const QStringList pattern{QStringLiteral("*_") + QString::number(type) + '_' + QString::number(num) + QStringLiteral("_*")};
+        for (const QString& folder : {g_Shell.g_PrintJobFolder, g_Shell.g_PrintJobFolder + QStringLiteral("/done")})
+            for (const QString& name : QDir(folder).entryList(pattern, QDir::Files))
+                kinds << (ParseSpoolJobName(name).slipKind == 0 ? QStringLiteral("sheet") : QStringLiteral("bill"));
+        kinds.sort();
+        return kinds;
+    }
     // Hands both polls over as the main timer runs them: on the loop's lane, the results
     // coming back queued.
     bool pollOnTheLoopLane() {
@@ -1762,6 +1773,350 @@ TEST_F(OrderPolling, AnOrderAcceptedHereBeforeAnyPollSawItPrintsEverySlipItsTimi
     std::cout << "[ hand acceptances ] " << hands << " pressed, " << taken << " taken by the server, " << sheetsPrinted
               << " kitchen sheets printed" << std::endl;
     EXPECT_TRUE(server.violations().empty());
+}
+
+// The rows of the hand notes the print-once file holds.
+int handNoteRows() {
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hand notes"));
+        db.setDatabaseName(PrintOnceDatabasePath());
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT count(*) FROM a_hand")) && q.next()) rows = q.value(0).toInt();
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("hand notes"));
+    return rows;
+}
+
+// Staff move orders on by hand through every chain of one, two or three steps the takeout board or
+// detail and the delivery detail offer, from where each order stands (waiting, accepted, ready or departed),
+// to the end (픽업, 완료; a departure that completes the order too) among them, before a poll looks:
+// the poll's list is asked for before the presses and answered after them, or a poll saw each order
+// where it stood; as controls, the same presses with a poll between them. Under each pair of sheet
+// and bill timings every slip the timings owe from the step the first press found the order at to
+// the step the last one left it at prints once, however many polls follow. The last press refused
+// by the server, or its reply lost after the server acted, owes what the presses the server took
+// owe; an order cancelled after its presses prints nothing; a kill after the presses, or a poll
+// whose loads of the orders' own replies are all lost, changes nothing. No hand note outlives the poll that met its order.
+TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
+    enum class Poll { HeldOverThePresses, SawTheStart, BetweenThePresses, KilledAfter, OwnLoadsLostFirst };
+    enum class Fault { None, LastRefused, LastReplyLost, CancelledAfter };
+    const char* const pollNames[] = {"poll held over the presses", "a poll saw the start", "a poll between the presses",
+                                      "killed after the presses", "the first poll's own loads lost"};
+    const char* const faultNames[] = {"", ", the last press refused", ", the last reply lost", ", cancelled after"};
+    // A press: the takeout board's or detail's state command (1 수락, 2 준비완료, 3 계산완료, 4 픽업), or
+    // the delivery detail's (11 수락, 12 배달 출발, 13 배달 완료, 14 배달 출발 with 배달출발시 배달완료로 처리).
+    struct Press {
+        int code;
+        const char* to;
+    };
+    const std::map<std::string, std::vector<Press>> next{
+        {"0대기", {{1, "접수"}}},
+        {"0접수", {{2, "준비"}, {3, "완료"}, {4, "픽업"}}},
+        {"0준비", {{3, "완료"}, {4, "픽업"}}},
+        {"0픽업", {{3, "완료"}}},
+        {"1대기", {{11, "수락"}}},
+        {"1수락", {{12, "출발"}, {13, "완료"}, {14, "완료"}}},
+        {"1출발", {{13, "완료"}}},
+    };
+    struct Chain {
+        int type;
+        std::string start;
+        std::vector<int> presses;
+    };
+    std::vector<Chain> chains;
+    std::function<void(const Chain&, const std::string&)> extend = [&](const Chain& chain, const std::string& at) {
+        if (chain.presses.size() == 3) return;
+        const auto it = next.find(std::to_string(chain.type) + at);
+        if (it == next.end()) return;
+        for (const Press& press : it->second) {
+            Chain longer = chain;
+            longer.presses.push_back(press.code);
+            chains.push_back(longer);
+            extend(longer, press.to);
+        }
+    };
+    for (const char* start : {"대기", "접수", "준비"}) extend({0, start, {}}, start);
+    for (const char* start : {"대기", "수락", "출발"}) extend({1, start, {}}, start);
+
+    const auto refuseChanges = [this](const std::string& reply) {
+        server.withStore([&](FakeStore& s) {
+            TakeoutFake(s).stateChangeReply = reply;
+            DeliveryFake(s).stateChangeReply = reply;
+        });
+    };
+    struct Order {
+        const Chain* chain;
+        Fault fault;
+        int num;
+        std::string end;  // where the presses left it on the server
+    };
+    PrintSpoolRunner* runner = nullptr;
+    const auto pollBoth = [&runner] {
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_TRUE(출력_검색_배달());
+        while (runner->Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+    };
+    const auto press = [this, &refuseChanges](const Order& order, size_t step, bool takeoutDetail) {
+        const int code = order.chain->presses[step];
+        const Fault fault = order.fault;
+        const bool last = step + 1 == order.chain->presses.size();
+        if (last && fault == Fault::LastRefused) refuseChanges("실패");
+        if (last && fault == Fault::LastReplyLost)
+            server.loseReplies(order.chain->type == 0 ? kTakeoutAccept : "/Admin/deliverystatechangeYN.php", 1);
+        const auto opened = [](OrderDetailForm* detail) {
+            detail->m_FirstActivated = true;
+            detail->show();
+            detail->Form_Activate();
+            EXPECT_TRUE(detail->loadAnswered());
+        };
+        if (order.chain->type == 0 && takeoutDetail) {
+            auto detail = std::make_unique<frm포장_수정>();
+            detail->g_MemberID = order.num;
+            opened(detail.get());
+            detail->Text2->setPlainText(QStringLiteral("사유"));
+            // No points are saved after a payment (포장 픽업 completes an order paid in advance).
+            if (code >= 3) boxes.box.answers = {MsgResult::No};
+            if (code == 1) detail->cmd포장수락_Click();
+            if (code == 2) detail->cmd준비완료_Click();
+            if (code == 3) detail->cmd계산완료_Click();
+            if (code == 4) detail->cmd포장픽업_Click();
+            boxes.box.answers.clear();
+        } else if (order.chain->type == 0) {
+            // The board shows each order as the last command's reload left it.
+            frm포장* board = Form<frm포장>();
+            const int row = board->SPR->findRow(TakeoutCol::Num, QString::number(order.num));
+            EXPECT_GT(row, 0);
+            board->SPR->setActiveRow(row);
+            board->버튼_활성화();
+            EXPECT_TRUE(board->CMD[code + 3]->isEnabled()) << code;
+            QTest::mouseClick(board->CMD[code + 3], Qt::LeftButton);
+        } else {
+            auto detail = std::make_unique<frm배달_수정>();
+            detail->g_MemberID = order.num;
+            opened(detail.get());
+            detail->Text2->setPlainText(QStringLiteral("사유"));
+            detail->chk배달출발완료->setChecked(code == 14);
+            if (code == 11) detail->cmd배달수락_Click();
+            if (code == 12 || code == 14) detail->cmd배달출발_Click();
+            if (code == 13) detail->cmd배달완료_Click();
+        }
+        refuseChanges({});
+        server.loseReplies(kTakeoutAccept, 0);
+        server.loseReplies("/Admin/deliverystatechangeYN.php", 0);
+    };
+
+    int num = 9000, chainsTried = 0, pressesMade = 0, slipsOwed = 0, slipsPrinted = 0;
+    std::map<std::string, std::array<int, 2>> byRoad;  // orders and slips printed
+    // Every chain under each pair of timings, with the poll held over the presses, after one, and
+    // between them; the faults and the kill under the pair whose sheet and bill both follow the steps
+    // passed (on acceptance, when ready).
+    struct Round {
+        int sheetTiming, billTiming;
+        Poll poll;
+        std::vector<Fault> faults;
+    };
+    std::vector<Round> rounds;
+    for (const int sheetTiming : {0, 1})
+        for (const int billTiming : {0, 1})
+            for (const Poll poll : {Poll::HeldOverThePresses, Poll::SawTheStart, Poll::BetweenThePresses})
+                rounds.push_back({sheetTiming, billTiming, poll, {Fault::None}});
+    rounds.push_back({1, 1, Poll::HeldOverThePresses, {Fault::LastRefused, Fault::LastReplyLost, Fault::CancelledAfter}});
+    rounds.push_back({1, 1, Poll::KilledAfter, {Fault::None}});
+    rounds.push_back({1, 1, Poll::OwnLoadsLostFirst, {Fault::None}});
+    for (const Round& round : rounds) {
+        const int sheetTiming = round.sheetTiming, billTiming = round.billTiming;
+        const Poll poll = round.poll;
+        // The takeout detail presses where a poll saw the orders first, and before the kill.
+        const bool takeoutDetail = poll == Poll::SawTheStart || poll == Poll::KilledAfter;
+        SCOPED_TRACE(testing::Message() << "sheet timing " << sheetTiming << ", bill timing " << billTiming << ", "
+                                        << pollNames[int(poll)]);
+        const auto configure = [&] {
+            SetUserRegistryFolder(path(QStringLiteral("registry")));
+            g_Shell.g_FilePrint = true;  // the print log is the output
+            g_Printer.g_OrderSheetTiming = sheetTiming;
+            g_Printer.g_BillTiming = billTiming;
+            kTOTakeToAccept.write(0);
+            kDeliveryTakeToAccept.write(0);
+            return WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+        };
+        QString printLog = configure();
+        const qsizetype logged = loggedSlips(readAll(printLog)).size();
+        std::vector<Order> orders;
+        server.withStore([](FakeStore& s) {
+            TakeoutFake(s).orders.clear();
+            DeliveryFake(s).orders.clear();
+        });
+        for (const Chain& chain : chains)
+            for (const Fault fault : round.faults) {
+                orders.push_back({&chain, fault, ++num, {}});
+                chain.type == 0 ? addTakeout(num, chain.start) : addDelivery(num, chain.start);
+                server.withStore([&](FakeStore& s) {
+                    if (chain.type == 0) SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder;
+                    else SlipsFake(s).delivery[std::to_string(num)] = kSampleDeliveryOrder;
+                });
+            }
+        auto spool = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+        runner = spool.get();
+        if (poll == Poll::SawTheStart) pollBoth();
+        if (poll == Poll::HeldOverThePresses) {
+            // The poll's list is asked for and held; the presses come while it waits (the
+            // board's own loads go through).
+            server.holdPath(kTakeoutList, true, 0, 1);
+            const int asked = server.requestCount(kTakeoutList);
+            ASSERT_TRUE(pollOnTheLoopLane());
+            ASSERT_TRUE(PumpUntil([&] { return server.requestCount(kTakeoutList) > asked; }));
+        }
+        for (size_t step = 0; step < 3; ++step) {
+            if (step > 0 && poll == Poll::BetweenThePresses) pollBoth();
+            frm포장* board = Form<frm포장>();
+            board->resize(1022, 654);
+            EXPECT_TRUE(board->forceLoad(0));
+            for (const Order& order : orders) {
+                if (step >= order.chain->presses.size()) continue;
+                SCOPED_TRACE(testing::Message() << "order " << order.num << faultNames[int(order.fault)]);
+                press(order, step, takeoutDetail);
+                ++pressesMade;
+            }
+        }
+        UnloadForm<frm포장>();
+        for (Order& order : orders) {
+            order.end = serverState(order.chain->type, order.num);
+            if (order.fault == Fault::CancelledAfter) setServerState(order.chain->type, order.num, "취소");
+        }
+        if (poll == Poll::HeldOverThePresses) {
+            server.holdPath(kTakeoutList, false);
+            ASSERT_TRUE(WaitForBackgroundWork(30000));
+        }
+        if (poll == Poll::KilledAfter) {
+            spool.reset();
+            restartClient();
+            printLog = configure();
+            spool = std::make_unique<PrintSpoolRunner>(PrintSpoolJob, PrintSpoolRunner::Ready{});
+            runner = spool.get();
+        }
+        if (poll == Poll::OwnLoadsLostFirst) {
+            // The server answers the list but none of the orders' own loads: nothing owed is lost.
+            for (const char* own : {"/Admin/TOstateload.php", "/Admin/deliveryorderload.php"}) server.loseReplies(own, -1);
+            EXPECT_TRUE(출력_검색_포장());
+            EXPECT_TRUE(출력_검색_배달());
+            for (const char* own : {"/Admin/TOstateload.php", "/Admin/deliveryorderload.php"}) server.loseReplies(own, 0);
+        }
+        for (int polls = 0; polls < 3; ++polls) pollBoth();
+
+        // Each order's finished jobs, by kind.
+        std::map<std::pair<int, int>, std::array<int, 2>> done;
+        for (const QString& name : QDir(g_Shell.g_PrintJobFolder + QStringLiteral("/done")).entryList(QDir::Files)) {
+            const SpoolJob job = ParseSpoolJobName(name);
+            if (job.complete) ++done[{job.orderKind, int(job.orderNo.toInt())}][size_t(job.slipKind)];
+        }
+        EXPECT_EQ(jobCount(), 0);
+        const SlipTriggers triggers = SlipTriggersFor(sheetTiming, billTiming);
+        int owedHere = 0;
+        for (const Order& order : orders) {
+            const Chain& chain = *order.chain;
+            SCOPED_TRACE(testing::Message() << "order " << order.num << " from " << chain.start << " to "
+                                            << order.end << faultNames[int(order.fault)]);
+            const int type = chain.type;
+            const std::optional<OrderStep> from = OwnOrderStepOf(type, QString::fromStdString(chain.start));
+            const std::optional<OrderStep> to = OwnOrderStepOf(type, QString::fromStdString(order.end));
+            ASSERT_TRUE(from && to);
+            // Every press went where it was meant to, but the refused one.
+            if (order.fault != Fault::LastRefused) EXPECT_GT(*to, *from);
+            const auto owed = [&](OrderStep trigger) {
+                return order.fault != Fault::CancelledAfter && *from <= trigger && trigger <= *to ? 1 : 0;
+            };
+            const std::array<int, 2> got = done[{type, order.num}];
+            EXPECT_EQ(got[0], owed(triggers.sheet));
+            EXPECT_EQ(got[1], owed(triggers.bill));
+            owedHere += owed(triggers.sheet) + owed(triggers.bill);
+            slipsPrinted += got[0] + got[1];
+            ++chainsTried;
+            std::array<int, 2>& ofRoad = byRoad[std::string(pollNames[int(poll)]) + faultNames[int(order.fault)]];
+            ++ofRoad[0];
+            ofRoad[1] += got[0] + got[1];
+        }
+        slipsOwed += owedHere;
+        // On paper: the counter prints each sheet and bill.
+        const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+        const auto onCounter = std::count_if(slips.cbegin(), slips.cend(), [](const LoggedSlip& s) {
+            return s.printer == pollUtf8("카운터") &&
+                   (s.text.contains(pollUtf8("< 포장 주문서 >")) || s.text.contains(pollUtf8("★★ 배달 주문서 ★★")) ||
+                    s.text.contains(pollUtf8("[ 영 수 증 ]")));
+        });
+        EXPECT_EQ(onCounter, owedHere);
+        // Every note was used up or went with its order.
+        EXPECT_EQ(handNoteRows(), 0);
+    }
+    std::cout << "[ hand move chains ] " << chains.size() << " chains, " << chainsTried << " orders moved by "
+              << pressesMade << " presses, " << slipsOwed << " slips owed, " << slipsPrinted << " printed" << std::endl;
+    for (const auto& [road, figures] : byRoad)
+        std::cout << "[ hand move chains ]   " << road << ": " << figures[0] << " orders, " << figures[1] << " slips" << std::endl;
+    EXPECT_EQ(slipsPrinted, slipsOwed);
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A hand note is kept only while it can be used: one whose order was cancelled elsewhere goes with
+// the poll that meets it so, and one a day old goes at the next start, as no poll met its order.
+TEST_F(OrderPolling, AHandNoteGoesWithItsCancelledOrderOrAfterADay) {
+    kTOTakeToAccept.write(0);
+    for (const int num : {9501, 9502}) {
+        addTakeout(num, "접수");
+        server.withStore([&](FakeStore& s) { SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder; });
+        const HandMoveNote note(0, num, QStringLiteral("접수"), QStringLiteral("준비"));
+        setServerState(0, num, num == 9501 ? "취소" : "준비");
+    }
+    // Order 9502 is not listed any more: no poll meets it.
+    server.withStore([](FakeStore& s) { std::erase_if(TakeoutFake(s).orders, [](const auto& o) { return o.num == 9502; }); });
+    EXPECT_EQ(handNoteRows(), 2);
+    EXPECT_TRUE(출력_검색_포장());
+    EXPECT_FALSE(HandMoveFrom(0, QStringLiteral("9501")));
+    EXPECT_EQ(handNoteRows(), 1);
+    // A day on, the program starts again.
+    fixedWall = QDateTime::currentDateTime().addDays(1).addSecs(60);
+    EXPECT_EQ(HandMoveFrom(0, QStringLiteral("9502")), std::nullopt);
+    restartClient();
+    EXPECT_EQ(HandMoveFrom(0, QStringLiteral("9502")), std::nullopt);
+    EXPECT_EQ(handNoteRows(), 0);
+}
+
+// Staff accept an order by hand, and pick it up while a poll that began before the second press
+// still waits for the order's own reply, which shows it accepted: that poll leaves the note for the
+// next one, which meets the order picked up and prints the bill the move past ready owes, once.
+TEST_F(OrderPolling, AMoveMadeWhileAPollReadsTheOrderKeepsItsNoteForTheNextPoll) {
+    kTOTakeToAccept.write(0);
+    g_Printer.g_OrderSheetTiming = 0;  // on arrival
+    g_Printer.g_BillTiming = 1;        // when ready
+    constexpr int num = 9601;
+    const std::string own = "/Admin/TOstateload.php";
+    addTakeout(num, "대기");
+    server.withStore([&](FakeStore& s) { SlipsFake(s).takeout[std::to_string(num)] = kSampleTakeoutOrder; });
+    const auto press = [this](const char* from, const char* to) {
+        const HandMoveNote note(0, num, pollUtf8(from), pollUtf8(to));
+        setServerState(0, num, to);
+    };
+    press("대기", "접수");
+    // The poll's load of the order is answered as the order stands, and its reply held on its way.
+    server.stallReplies(own, true);
+    const int asked = server.requestCount(own);
+    ASSERT_TRUE(pollOnTheLoopLane());
+    ASSERT_TRUE(PumpUntil([&] { return server.requestCount(own) > asked; }));
+    press("접수", "픽업");
+    server.stallReplies(own, false);
+    ASSERT_TRUE(WaitForBackgroundWork(30000));
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int polls = 0; polls < 3; ++polls) {
+        EXPECT_TRUE(출력_검색_포장());
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+    }
+    EXPECT_EQ(allJobsOf(0, num), (QStringList{QStringLiteral("bill"), QStringLiteral("sheet")}));
+    EXPECT_FALSE(HandMoveFrom(0, QString::number(num)));
 }
 
 // The four telephone entries, each under each fault of the table: a list read that fails
@@ -4202,16 +4557,6 @@ protected:
         for (const QString& body : bodies(path)) n += body.endsWith(key) || body.contains(key + '&');
         return n;
     }
-    // The order's slip jobs, queued or done: "sheet"/"bill".
-    QStringList allJobsOf(int type, int num) const {
-        QStringList kinds;
-        const QStringList pattern{QStringLiteral("*_") + QString::number(type) + '_' + QString::number(num) + QStringLiteral("_*")};
-        for (const QString& folder : {g_Shell.g_PrintJobFolder, g_Shell.g_PrintJobFolder + QStringLiteral("/done")})
-            for (const QString& name : QDir(folder).entryList(pattern, QDir::Files))
-                kinds << (ParseSpoolJobName(name).slipKind == 0 ? QStringLiteral("sheet") : QStringLiteral("bill"));
-        kinds.sort();
-        return kinds;
-    }
     // The bills printed with the order's phone.
     int billsPrinted(int num) const {
         const QString phone = QString::fromStdString(phoneOf(num));
@@ -4289,6 +4634,37 @@ TEST_F(OwnReplies, ANumberGivenTwiceIsTheOrderItsOwnReplyAgreesWith) {
                 }
             }
         setFieldOrders(type, FieldOrder::Kind::Own);
+    }
+}
+
+// An order staff moved on by hand to the end before a poll met it, whose number a customer's typed
+// record gives too: its own reply picks its record out, and the slips the moves owe print once.
+TEST_F(OwnReplies, AnOrderMovedToTheEndByHandPrintsWhatItOwesWhateverRecordTypesItsNumber) {
+    kTOTakeToAccept.write(0);
+    kDeliveryTakeToAccept.write(0);
+    g_Printer.g_OrderSheetTiming = 1;  // on acceptance
+    g_Printer.g_BillTiming = 1;        // when ready
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int type = 0; type < 2; ++type) {
+        SCOPED_TRACE(type == 0 ? "takeout" : "delivery");
+        EXPECT_TRUE(poll(type));  // the first poll, by dates
+        const int victim = 3600 + 10 * type, typing = victim + 1;
+        place(type, victim);
+        place(type, typing, "빨리요");
+        const char* const accepted = type == 0 ? "접수" : "수락";
+        const char* const end = type == 0 ? "픽업" : "완료";
+        // Accepted, then finished by hand.
+        const HandMoveNote acceptance(type, victim, pollUtf8("대기"), pollUtf8(accepted));
+        const HandMoveNote finishing(type, victim, pollUtf8(accepted), pollUtf8(end));
+        setServerState(type, victim, end);
+        server.setForgedRecordText(std::to_string(victim), HostileText{{}, std::to_string(typing), "memo"});
+        for (int polls = 0; polls < 3; ++polls) pollAndPrint(type, runner);
+        EXPECT_EQ(allJobsOf(type, victim), (QStringList{QStringLiteral("bill"), QStringLiteral("sheet")}));
+        EXPECT_EQ(billsPrinted(victim), 1);
+        EXPECT_FALSE(HandMoveFrom(type, QString::number(victim)));
+        EXPECT_TRUE(allJobsOf(type, typing).isEmpty());
+        server.setForgedRecordText({});
+        finish(type, typing);
     }
 }
 
