@@ -173,10 +173,14 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
             next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i]),
                                                shaped.value(qsizetype(i)) ? QString() : numbered[i].number,
                                                qint8(shaped.value(qsizetype(i)) ? -1 : numbered[i].placed.value(0, 2))});
-    if (const int col = kind.sortColumn; col > 0)
-        std::stable_sort(next->rows.begin(), next->rows.end(), [col](const ShownBoardRow& a, const ShownBoardRow& b) {
-            return a.row.cells.value(col - 1) < b.row.cells.value(col - 1);
-        });
+    if (const int col = kind.sortColumn; col > 0) {
+        // Compared where the cells stand: a sort of thousands of rows copies no text.
+        const auto cell = [col](const ShownBoardRow& r) {
+            return col <= r.row.cells.size() ? QStringView(r.row.cells.at(col - 1)) : QStringView();
+        };
+        std::stable_sort(next->rows.begin(), next->rows.end(),
+                         [&cell](const ShownBoardRow& a, const ShownBoardRow& b) { return cell(a) < cell(b); });
+    }
 
     // The rows shown, after the moves, against the new ones.
     std::vector<int> order(shown.rows.size());

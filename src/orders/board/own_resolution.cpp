@@ -358,7 +358,9 @@ bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry
         const QString& n = numbers.at(i);
         if (!IsOrderNumber(n)) return true;
         const RecordDigest digest = digests.value(i);
-        const int number = n.toInt();
+        // An order number is digits that fit the type: read as such, without the general reader.
+        int number = 0;
+        for (const QChar c : n) number = number * 10 + (c.unicode() - u'0');
         const auto before = seen.constFind(number);
         if (before != seen.constEnd()) {
             if (!(*before == digest)) return true;
