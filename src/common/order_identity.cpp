@@ -448,6 +448,14 @@ void keepListedOrOwnNumbers(std::vector<ListedNumbers>& out, const QList<QString
         }
     }
 }
+}  // namespace
+
+QList<int> OnePlace(int placed) {
+    static const QList<int> places[] = {{0}, {1}, {2}};
+    return placed >= 0 && placed < 3 ? places[placed] : QList<int>{placed};
+}
+
+namespace {
 // How alike the place each number a record gives stands in is to the server's (in one walk over its
 // text, and a shaped one's spill): a record's own number stands where the server writes every
 // record's, one a customer typed where they typed it. A record whose place an earlier reading of
@@ -466,7 +474,7 @@ void placeNumbers(std::vector<ListedNumbers>& out, const QList<QStringView>& rec
             forEachTypedNumber(text, [&](QStringView v) {
                 if (v == n.number) best = std::max(best, alike(v));
             });
-            n.placed = {best};
+            n.placed = OnePlace(best);
             continue;
         }
         QHash<QString, qsizetype> at;

@@ -138,6 +138,9 @@ struct ListedNumbers {
     // record outside such a span.
     bool enclosed = false;
 };
+// The `placed` of a record of one number (OnePlace(2): the server's place): one shared list for
+// each place, so a list of thousands allocates none a record.
+QList<int> OnePlace(int placed);
 // The numbers of a list's records, `records` being views into `list` as ForEachListRecord handed
 // them and `shaped` its judgement of each. A shaped record's numbers are read from its text and
 // from what spilled after it (the text between its end and the next record, where a typed end tag

@@ -1508,6 +1508,10 @@ void loadOwnValues() {
     RunOwnValues& r = runOwnValues();
     if (r.loaded) return;
     r.loaded = true;
+    // Where no file was ever made, no text was noted: a board's load, which asks before it reads
+    // its list, neither makes the file nor opens a connection on its lane for nothing.
+    const QFileInfo file(PrintOnceDatabasePath());
+    if (!file.exists() || (file.isFile() && file.size() == 0)) return;
     JetDatabase* db = ownValuesDatabase(QStringLiteral("OwnValuesOf"));
     std::unique_ptr<JetRecordset> rs;
     if (!db || !openRows(*db, rs,

@@ -521,9 +521,17 @@ std::string ListRecordText(const std::vector<std::pair<std::string, std::string>
                            bool spaced, const std::vector<std::string>& leftOut) {
     const auto named = [&order](const std::string& name) { return std::find(order.begin(), order.end(), name) != order.end(); };
     const bool headsNamed = std::any_of(heads.begin(), heads.end(), [&](const auto& h) { return named(h.first); });
-    std::vector<std::pair<std::string, std::string>> items;
+    // Written straight into the record: a list of thousands builds every record at each request,
+    // and the benchmarks' figures are the program's, not this stand-in's.
+    std::string out;
+    size_t size = 0;
+    for (const auto& [name, value] : heads) size += 2 * name.size() + value.size() + 3;
+    for (const auto& [name, value] : fields) size += 2 * name.size() + value.size() + 3;
+    out.reserve(size);
     const auto add = [&](const std::string& name, const std::string& value) {
-        if (std::find(leftOut.begin(), leftOut.end(), name) == leftOut.end()) items.emplace_back(name, value);
+        if (std::find(leftOut.begin(), leftOut.end(), name) != leftOut.end()) return;
+        if (spaced && !out.empty()) out += ' ';
+        out.append(name).append(1, '[').append(value).append(1, ']').append(name);
     };
     const auto headValue = [&heads](const std::string& name) -> const std::string* {
         for (const auto& h : heads)
@@ -545,11 +553,6 @@ std::string ListRecordText(const std::vector<std::pair<std::string, std::string>
             if (!named(name) && !fields.count(name)) add(name, value);
         for (const auto& [name, value] : fields)
             if (!named(name)) add(name, value);
-    }
-    std::string out;
-    for (const auto& [name, value] : items) {
-        if (spaced && !out.empty()) out += ' ';
-        out += name + "[" + value + "]" + name;
     }
     return out;
 }

@@ -68,8 +68,8 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, Record
     r.dropped = numbers.fragment;
     if (!numbers.several.isEmpty())
         r.gives = numbers.several;
-    else if (!numbers.number.isEmpty())
-        r.gives = QStringList{numbers.number};
+    else
+        r.givesOne = numbers.number;
     // A shaped record states of its order only the fields it gives once, which its own reply
     // weighs: the formatter reads no field given twice. Read with the pieces a typed record tag
     // cut off it, as the server wrote the customer's record.
@@ -139,6 +139,8 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     {
         QStringList numbers;
         QList<bool> shapedRecords;
+        numbers.reserve(qsizetype(listed.size()));
+        shapedRecords.reserve(qsizetype(listed.size()));
         for (const ListedRecord& r : listed) {
             numbers << r.number;
             shapedRecords << r.shaped;
@@ -146,11 +148,14 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         resolution.checkAll = ListShowsTyping(kind, listHead, job.selectEntry, shapedRecords, numbers, digests);
     }
     // The orders the board showed read at its last load, or from their own replies before (a board
-    // opened again), are loaded first where the list's cap leaves numbers out.
-    for (const ShownBoardRow& r : shown.rows)
-        if (!r.row.unread && !r.row.key().isEmpty()) resolution.known.insert(r.row.key());
-    for (const KeptVerdict& v : job.verdicts)
-        if (v.kind == KeptVerdict::OwnRow && !v.row.key().isEmpty()) resolution.known.insert(v.row.key());
+    // opened again), are loaded first where the list's cap leaves numbers out (and only there are
+    // they looked up).
+    if (OwnLoadCapMayChoose(listed, resolution.ownLoadCap)) {
+        for (const ShownBoardRow& r : shown.rows)
+            if (!r.row.unread && !r.row.key().isEmpty()) resolution.known.insert(r.row.key());
+        for (const KeptVerdict& v : job.verdicts)
+            if (v.kind == KeptVerdict::OwnRow && !v.row.key().isEmpty()) resolution.known.insert(v.row.key());
+    }
     // The numbers in doubt, each settled by its own reply; the verdicts of records no longer
     // listed go.
     // Rows made from own replies under other settings are made again.
@@ -173,12 +178,16 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     for (size_t i = 0; i < listed.size(); ++i)
         if (!listed[i].dropped)
             next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i]),
-                                               shaped.value(qsizetype(i)) ? std::nullopt : std::optional(numbered[i].number),
-                                               numbered[i].placed.value(0, 2)});
-    if (const int col = kind.sortColumn; col > 0)
-        std::stable_sort(next->rows.begin(), next->rows.end(), [col](const ShownBoardRow& a, const ShownBoardRow& b) {
-            return a.row.cells.value(col - 1) < b.row.cells.value(col - 1);
-        });
+                                               shaped.value(qsizetype(i)) ? QString() : numbered[i].number,
+                                               qint8(shaped.value(qsizetype(i)) ? -1 : numbered[i].placed.value(0, 2))});
+    if (const int col = kind.sortColumn; col > 0) {
+        // Compared where the cells stand: a sort of thousands of rows copies no text.
+        const auto cell = [col](const ShownBoardRow& r) {
+            return col <= r.row.cells.size() ? QStringView(r.row.cells.at(col - 1)) : QStringView();
+        };
+        std::stable_sort(next->rows.begin(), next->rows.end(),
+                         [&cell](const ShownBoardRow& a, const ShownBoardRow& b) { return cell(a) < cell(b); });
+    }
 
     // The rows shown, after the moves, against the new ones.
     std::vector<int> order(shown.rows.size());
@@ -222,9 +231,25 @@ PendingBoardLoad::PendingBoardLoad() { ++g_boardLoadsPending; }
 PendingBoardLoad::~PendingBoardLoad() { --g_boardLoadsPending; }
 int BoardLoadsPending() { return g_boardLoadsPending.load(); }
 
+namespace {
+// An amount cell as ToNumber reads it. A cell of digits grouped by commas, as the lists write an
+// amount, is summed here without the general reader's copies: every refresh totals every row.
+qint32 amountOf(const QString& cell) {
+    qint32 amount = 0;
+    int digits = 0;
+    for (const QChar c : cell) {
+        if (c == u',') continue;
+        // Nine digits stay within the reader's range; anything else is the reader's to judge.
+        if (c < u'0' || c > u'9' || ++digits > 9) return ToNumber(cell);
+        amount = amount * 10 + (c.unicode() - u'0');
+    }
+    return amount;
+}
+}  // namespace
+
 qint64 BoardRowsTotal(int amountColumn, int rows, const std::function<QString(int column, int row)>& text) {
     qint64 total = 0;
-    for (int r = 1; amountColumn > 0 && r <= rows; ++r) total += ToNumber(text(amountColumn, r));
+    for (int r = 1; amountColumn > 0 && r <= rows; ++r) total += amountOf(text(amountColumn, r));
     return total;
 }
 
@@ -375,13 +400,13 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     QHash<quint64, size_t> statedBefore;
     statedBefore.reserve(qsizetype(shown.rows.size()));
     for (size_t i = 0; i < shown.rows.size(); ++i)
-        if (shown.rows[i].stated) statedBefore.insert(shown.rows[i].digest.hash, i);
+        if (shown.rows[i].statedPlace >= 0) statedBefore.insert(shown.rows[i].digest.hash, i);
     const std::vector<ListedNumbers> numbered =
         ListRecordNumbers(list, records, shaped, [&](qsizetype i, ListedNumbers& n) {
             const auto k = statedBefore.constFind(digests[i].hash);
             if (k == statedBefore.constEnd() || !(shown.rows[*k].digest == digests[i])) return false;
-            n.number = *shown.rows[*k].stated;
-            n.placed = {shown.rows[*k].statedPlace};
+            n.number = shown.rows[*k].stated;
+            n.placed = OnePlace(shown.rows[*k].statedPlace);
             return true;
         });
     // Where the list shows a sign of typing, every record is checked against its order's own
@@ -417,7 +442,8 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         out.verdicts = job.verdicts;
-        for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) resolution.known.insert(c.key());
+        if (OwnLoadCapMayChoose(listed, resolution.ownLoadCap))
+            for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) resolution.known.insert(c.key());
         SettledNumbers settled;
         out.ownLoads = ResolveListedNumbers(
             kind, [&format](const QString& reply) { return format(reply, {}); }, listed, job.verdicts, out.verdicts,

@@ -37,9 +37,11 @@ struct ShownBoardRow {
     QStringList facts{};
     // The number a record not shaped states (its own "num", in its one form, or none): the next
     // load of the same text takes it from here instead of reading the record again.
-    std::optional<QString> stated{};
-    // And how alike the place it states it in is to the server's (ListedNumbers::placed).
-    int statedPlace = 2;
+    QString stated{};
+    // And how alike the place it states it in is to the server's (ListedNumbers::placed, 0 to 2);
+    // negative where the row keeps no stated number (a shaped record, a row written outside a
+    // whole load). One byte beside the text: a board keeps thousands of rows.
+    qint8 statedPlace = -1;
 };
 // The digest such a row has: the digest of no record.
 RecordDigest UnknownRecordDigest();

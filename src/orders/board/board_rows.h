@@ -23,14 +23,15 @@ struct BoardRow {
     // The board found the order's own reply shaped, or a record that points at no order in the
     // number of a whole one: staff handle it by hand. The board's own verdict, never a cell's word.
     bool needsLook = false;
+    // A record that could not be read whose number its order's own reply settled (the order was
+    // found, acted on, finished or is of another day): no notice names it (OrderLeftUnread). Kept
+    // beside the other flags: a board keeps thousands of rows.
+    bool settled = false;
     // Such a row: where its order's own reply stood when the board found it so (OwnReplyStates).
     QString lookStates;
     // The number its record gave, even where the row shows none (a record that could not be read):
     // staff are told of such records by number. Never a command's.
     QString pointer;
-    // A record that could not be read whose number its order's own reply settled (the order was
-    // found, acted on, finished or is of another day): no notice names it (OrderLeftUnread).
-    bool settled = false;
     // Numbers its record gave beside the one it shows or points at that nothing else on the board
     // shows or names and no own reply settled: the notice names them with the row's (AccountListedRecords).
     QStringList leftNumbers;

@@ -272,8 +272,25 @@ QString NotLoadedText(const BoardKind& kind, int cap, const QStringList& numbers
 
 QString NotLoadedNoticeKey(const BoardKind& kind) { return QStringLiteral("board own loads capped ") + QString::number(kind.index); }
 
+bool OwnLoadCapMayChoose(const std::vector<ListedRecord>& records, int cap) {
+    if (cap < 0) return false;
+    // The numbers in doubt are at most every number an undropped record gives.
+    qsizetype given = 0;
+    for (const ListedRecord& r : records)
+        if (!r.dropped) given += r.several.isEmpty() ? qsizetype(!r.number.isEmpty()) : r.several.size();
+    return given > cap;
+}
+
 void AccountListedRecords(const BoardKind& kind, std::vector<ListedRecord>& records, const SettledNumbers& settled,
                           KeptVerdicts& keep, const QStringList& notLoaded) {
+    // A record its own row shows by the one number it gives is accounted for by that row: where
+    // every record is so, or was accounted for before (a list no customer's text touched), nothing
+    // is left to name, found in one pass over the records.
+    const auto showsOwn = [](const ListedRecord& r) {
+        return r.gives.isEmpty() &&
+               (r.givesOne.isEmpty() || (!r.dropped && !r.row.cells.isEmpty() && r.row.cells.front() == r.givesOne));
+    };
+    if (std::all_of(records.begin(), records.end(), [&](const ListedRecord& r) { return r.kept || showsOwn(r); })) return;
     // What the rows show and name as they stand; the numbers beyond the list's count of loads are
     // named together in a notice of their own.
     QHash<QString, size_t> shownBy;
@@ -289,16 +306,18 @@ void AccountListedRecords(const BoardKind& kind, std::vector<ListedRecord>& reco
     }
     for (size_t i = 0; i < records.size(); ++i) {
         ListedRecord& r = records[i];
-        // A typer's fragment gives no number: it is part of the record it was cut from.
-        if (r.kept || r.gives.isEmpty()) continue;
+        // A typer's fragment gives no number (it is part of the record it was cut from), and a record
+        // its own row shows by its one number is that row.
+        if (r.kept || showsOwn(r)) continue;
+        const QStringList gives = r.gives.isEmpty() ? QStringList{r.givesOne} : r.gives;
         QStringList left;
-        for (const QString& n : r.gives)
+        for (const QString& n : gives)
             if (!shownBy.contains(n) && !named.contains(n) && !settled.contains(n)) left << n;
         if (left.isEmpty()) continue;
         // The row that took the record: its own, or that of the order it was dropped for.
         size_t took = records.size();
         if (!r.dropped) took = i;
-        for (const QString& n : r.gives)
+        for (const QString& n : gives)
             if (took == records.size() && shownBy.contains(n)) took = shownBy.value(n);
         if (took == records.size()) {
             // Nothing took it: it stands as a record that could not be read, named by its numbers.
@@ -340,12 +359,15 @@ bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry
         const QString& n = numbers.at(i);
         if (!IsOrderNumber(n)) return true;
         const RecordDigest digest = digests.value(i);
-        const auto before = seen.constFind(n.toInt());
+        // An order number is digits that fit the type: read as such, without the general reader.
+        int number = 0;
+        for (const QChar c : n) number = number * 10 + (c.unicode() - u'0');
+        const auto before = seen.constFind(number);
         if (before != seen.constEnd()) {
             if (!(*before == digest)) return true;
             continue;
         }
-        seen.insert(n.toInt(), digest);
+        seen.insert(number, digest);
     }
     // The records of the selection outnumber its count: a record was typed whole into a value.
     const qsizetype box = kind.boxFilter.indexOf(selectEntry);
@@ -407,7 +429,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             settled[i] = true;
             // A record of several numbers stands for the order it was shown as.
             if (several(i) && !k->row.key().isEmpty()) {
-                r.placed = {r.placed.value(r.several.indexOf(k->row.key()), 2)};
+                r.placed = OnePlace(r.placed.value(r.several.indexOf(k->row.key()), 2));
                 r.number = k->row.key();
                 r.several.clear();
             }

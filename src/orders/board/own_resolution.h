@@ -54,7 +54,9 @@ struct ListedRecord {
     bool dropped = false; // another record of the same order stands for it, or it is a typer's fragment: it makes no row
     bool known = false;   // its row is the one an earlier load made of the same text: judged then
     bool enclosed = false;  // it stands inside another record's value (ListedNumbers::enclosed)
-    // Every number the list reader found it gives (ListedNumbers: its one number, or its several).
+    // Every number the list reader found it gives (ListedNumbers): its one number (`givesOne`), or
+    // its several (`gives`). Kept apart so a record of one number costs no list of its own.
+    QString givesOne;
     QStringList gives;
     // Its row (or its drop) is what an earlier load's own replies said of the same text, and nothing
     // was weighed again: it was accounted for then (AccountListedRecords).
@@ -144,6 +146,11 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
                          const OwnOrderLoader& load, const ListResolution& by = {}, QStringList* notLoaded = nullptr,
                          SettledNumbers* settled = nullptr);
+
+// Whether the numbers the records give may outnumber `cap` (ListResolution::ownLoadCap: negative,
+// none), so that ResolveListedNumbers must choose which of them load: only then does what the board
+// knows of a number (ListResolution::known) weigh. One pass over the records.
+bool OwnLoadCapMayChoose(const std::vector<ListedRecord>& records, int cap);
 
 // The one account of a load's records, after ResolveListedNumbers, whatever road each reader took:
 // every record ends in a row or in a notice naming a number it gives. A number a record gives that

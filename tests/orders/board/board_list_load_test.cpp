@@ -1,4 +1,5 @@
 #include "common/tagged_reply.h"
+#include "common/text_utils.h"
 #include "orders/board/board_list_load.h"
 
 #include "fake_server/endpoints_delivery.h"
@@ -63,6 +64,20 @@ TEST(PlanRowMoves, MovesFewRowsIntoTheNewOrderOrNone) {
             rows.insert(rows.begin() + (to - 1), moving);
         }
         EXPECT_EQ(rows, wanted);
+    }
+}
+
+// The board's total reads each amount cell as the program reads any number: a cell of grouped
+// digits, summed without the general reader, totals as that reader would, and so does every cell
+// it leaves to that reader (blanks, signs, points, other digits, more digits than an amount has).
+TEST(BoardRowsTotal, ReadsEveryCellAsTheNumberReaderDoes) {
+    const QStringList cells = {QStringLiteral("15,000"), QString(), QStringLiteral("0012"), QStringLiteral(","),
+                               QStringLiteral("999,999,999"), QStringLiteral("1,234,567,890"), QStringLiteral("-500"),
+                               QStringLiteral(" 300 "), QStringLiteral("12.5"), QStringLiteral("1,5"), QStringLiteral("７"),
+                               QStringLiteral("3,000원"), QStringLiteral("true"), QStringLiteral("99999999999")};
+    for (const QString& cell : cells) {
+        const qint64 total = BoardRowsTotal(2, 3, [&cell](int column, int row) { return column == 2 && row > 0 ? cell : QString(); });
+        EXPECT_EQ(total, 3 * qint64(ToNumber(cell))) << qPrintable(cell);
     }
 }
 

@@ -513,7 +513,7 @@ TEST(OwnOrder, ARecordNoRowTookBecomesAnUnreadRowNamingItsNumber) {
                                 (dropped ? QStringLiteral("dropped") : QString()));
         r.row.cells = QStringList{number, QStringLiteral("대기")};
         r.number = number;
-        r.gives = QStringList{number};
+        r.givesOne = number;
         r.dropped = dropped;
         return r;
     };
@@ -545,7 +545,7 @@ TEST(OwnOrder, ABoardsCappedLoadsGoFirstToWhatThePollFoundAndThenToWhatWasLeftOu
             r.digest = RecordDigest(QStringLiteral("<menurzzs>num[") + number + QStringLiteral("]num</menurzzs>"));
             r.row.cells = QStringList{number, QStringLiteral("대기")};
             r.number = number;
-            r.gives = QStringList{number};
+            r.givesOne = number;
             r.enclosed = n <= 5001;
             out.push_back(r);
         }
