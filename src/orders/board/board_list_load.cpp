@@ -169,12 +169,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         out.verdicts, loaderOf(kind, job), resolution, &out.notLoaded, &settled);
     // Whatever road each record took, every one ends in a row or in a number the notice names.
     AccountListedRecords(kind, listed, settled, out.verdicts, out.notLoaded);
-    // Each number now stands in one row at most: the rows in the list's order. The numbers of the
-    // rows that show an order are what this board knows (KnownOrderNumber).
-    QSet<QString> shownNumbers;
-    for (size_t i = 0; i < listed.size(); ++i)
-        if (!listed[i].dropped && !listed[i].row.unread && !listed[i].row.key().isEmpty()) shownNumbers.insert(listed[i].row.key());
-    NoteKnownOrderNumbers(kind.index, KnownRoad::Board, std::move(shownNumbers));
+    // Each number now stands in one row at most: the rows in the list's order.
     for (size_t i = 0; i < listed.size(); ++i)
         if (!listed[i].dropped)
             next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i]),
@@ -212,6 +207,8 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     out.total = BoardRowsTotal(job.amountColumn, static_cast<int>(next->rows.size()), [&rows = next->rows](int c, int r) {
         return rows[static_cast<size_t>(r - 1)].row.cells.value(c - 1);
     });
+    // The rows that show an order are what this board knows (KnownOrderNumber), as they stand.
+    NoteKnownBoardRows(kind.index, next);
     out.next = std::move(next);
 }
 

@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
+
+struct BoardSnapshot;
 
 // What a poll found about a number of a board's list, told to the open board of that kind at once
 // (on the interface thread): the order's own reply disowned its record, or a customer's text
@@ -23,6 +26,12 @@ void TellBoardsPolledDoubt(int board, const QString& orderNo);
 // replaces only what it told before. Any thread.
 enum class KnownRoad { Board, Poll };
 void NoteKnownOrderNumbers(int board, KnownRoad road, QSet<QString> numbers);
+// The board's road told by its rows as a whole load made them (each row that shows an order, by
+// its number). Every refresh tells it, and only a cap that has to choose asks: the rows are kept
+// as they are (the board keeps the same rows) and their numbers gathered at the first question
+// after them, or when the board goes (KeepKnownBoardNumbers), so a closed board keeps no rows here.
+void NoteKnownBoardRows(int board, std::shared_ptr<const BoardSnapshot> rows);
+void KeepKnownBoardNumbers(int board);
 bool KnownOrderNumber(int board, const QString& orderNo);
 
 // The reloads that automatic acceptance asks of an open board. Each accepted order asks for

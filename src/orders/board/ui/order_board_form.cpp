@@ -213,6 +213,8 @@ OrderBoardForm::OrderBoardForm(const BoardKind& kind, const QString& title, cons
 
 OrderBoardForm::~OrderBoardForm() {
     RemovePolledDoubtListener(m_kind.index, this);
+    // What it showed stays known by its numbers alone.
+    KeepKnownBoardNumbers(m_kind.index);
     // Of a board no longer shown nothing is said.
     ClearNotice(BoardListFailedNoticeKey(m_kind));
     endWaits();
