@@ -34,11 +34,32 @@ QString RecordFields::operator[](const char* name) const {
     return at < 0 || m_reading->givenTwice(at) ? QString() : m_reading->value(at).toString();
 }
 
+const QString& BoardRow::lookStates() const {
+    static const QString none;
+    return m_rare ? m_rare->lookStates : none;
+}
+
+void BoardRow::setLookStates(const QString& states) {
+    if (!m_rare && states.isEmpty()) return;
+    if (!m_rare) m_rare = new Rare;
+    m_rare->lookStates = states;
+}
+
+const QStringList& BoardRow::leftNumbers() const {
+    static const QStringList none;
+    return m_rare ? m_rare->leftNumbers : none;
+}
+
+void BoardRow::addLeftNumber(const QString& number) {
+    if (!m_rare) m_rare = new Rare;
+    m_rare->leftNumbers << number;
+}
+
 void MarkUnreadRow(BoardRow& row, int wordColumn) {
     // Nothing of such a record is the server's for sure, its number included.
     row.unread = true;
     row.needsLook = false;
-    row.lookStates.clear();
+    row.setLookStates(QString());
     row.settled = false;
     row.amount = 0;
     for (QString& cell : row.cells) cell.clear();

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 #include <QList>
+#include <QSharedData>
 #include <QString>
 #include <QStringList>
 
@@ -27,15 +28,27 @@ struct BoardRow {
     // found, acted on, finished or is of another day): no notice names it (OrderLeftUnread). Kept
     // beside the other flags: a board keeps thousands of rows.
     bool settled = false;
-    // Such a row: where its order's own reply stood when the board found it so (OwnReplyStates).
-    QString lookStates;
     // The number its record gave, even where the row shows none (a record that could not be read):
     // staff are told of such records by number. Never a command's.
     QString pointer;
+    QString key() const { return cells.value(0); }
+
+    // Such a row: where its order's own reply stood when the board found it so (OwnReplyStates).
+    const QString& lookStates() const;
+    void setLookStates(const QString& states);
     // Numbers its record gave beside the one it shows or points at that nothing else on the board
     // shows or names and no own reply settled: the notice names them with the row's (AccountListedRecords).
-    QStringList leftNumbers;
-    QString key() const { return cells.value(0); }
+    const QStringList& leftNumbers() const;
+    void addLeftNumber(const QString& number);
+
+private:
+    // What few rows carry, apart from the rest: a board keeps thousands of rows and most carry none
+    // of it. Null while the row carries nothing of it.
+    struct Rare : QSharedData {
+        QString lookStates;
+        QStringList leftNumbers;
+    };
+    QSharedDataPointer<Rare> m_rare;
 };
 
 // The fields of one list record, read in one pass by the tagged-reply rule and looked up by

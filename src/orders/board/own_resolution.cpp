@@ -144,7 +144,7 @@ BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width, c
         row.cells[kind.lookColumn - 1] = number + QStringLiteral("번");
     row.fore = QColor(255, 0, 0);
     row.needsLook = true;
-    row.lookStates = lookStates;
+    row.setLookStates(lookStates);
     return row;
 }
 
@@ -244,7 +244,7 @@ UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const Bo
     UnreadOrders unread;
     const auto blank = [&](qsizetype r) {
         const BoardRow* row = size_t(r) < shown.size() ? shown[size_t(r)] : nullptr;
-        return (keys.at(r).isEmpty() && !(row && row->settled)) || (row && !row->leftNumbers.isEmpty());
+        return (keys.at(r).isEmpty() && !(row && row->settled)) || (row && !row->leftNumbers().isEmpty());
     };
     // Most loads show every row: nothing to name, and the thousand numbers found need not be kept.
     bool any = false;
@@ -253,7 +253,7 @@ UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const Bo
     for (qsizetype r = 0; r < keys.size(); ++r) {
         const BoardRow* row = size_t(r) < shown.size() ? shown[size_t(r)] : nullptr;
         if (row)
-            for (const QString& number : row->leftNumbers) unread.add(1, number);
+            for (const QString& number : row->leftNumbers()) unread.add(1, number);
         if (!keys.at(r).isEmpty()) {
             unread.found(keys.at(r));
             continue;
@@ -302,7 +302,7 @@ void AccountListedRecords(const BoardKind& kind, std::vector<ListedRecord>& reco
             shownBy.insert(r.row.key(), i);
         else if (!r.row.settled && !r.row.pointer.isEmpty())
             named.insert(r.row.pointer);
-        for (const QString& n : r.row.leftNumbers) named.insert(n);
+        for (const QString& n : r.row.leftNumbers()) named.insert(n);
     }
     for (size_t i = 0; i < records.size(); ++i) {
         ListedRecord& r = records[i];
@@ -331,7 +331,7 @@ void AccountListedRecords(const BoardKind& kind, std::vector<ListedRecord>& reco
         }
         BoardRow& row = records[took].row;
         for (const QString& n : left) {
-            row.leftNumbers << n;
+            row.addLeftNumber(n);
             named.insert(n);
         }
         // What was kept of the record that took it follows its row.

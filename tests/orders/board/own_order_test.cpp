@@ -529,7 +529,7 @@ TEST(OwnOrder, ARecordNoRowTookBecomesAnUnreadRowNamingItsNumber) {
     ASSERT_TRUE(keep.contains(VerdictKey(records[2].digest)));
     EXPECT_EQ(keep.value(VerdictKey(records[2].digest)).kind, KeptVerdict::Forged);
     EXPECT_TRUE(records[3].dropped);
-    EXPECT_TRUE(records[0].row.leftNumbers.isEmpty());
+    EXPECT_TRUE(records[0].row.leftNumbers().isEmpty());
 }
 
 // A board's read of a list that wants more own loads than it counts orders loads first a number a

@@ -1155,7 +1155,7 @@ void OrderBoardForm::writeWholeList(const BoardLoadResult& result) {
     }
     m_needsLook.clear();
     for (const ShownBoardRow& r : rows)
-        if (r.row.needsLook) m_needsLook.insert(r.row.key(), r.row.lookStates);
+        if (r.row.needsLook) m_needsLook.insert(r.row.key(), r.row.lookStates());
     m_shown = result.next;
     showTotal(result.total);
     // A verdict found by a command goes with its number.
@@ -1209,7 +1209,7 @@ void OrderBoardForm::writeSomeRows(int n, const BoardLoadResult& result) {
 void OrderBoardForm::noteRowVerdict(const QString& key, const BoardRow& row) {
     if (key.isEmpty()) return;
     if (row.needsLook && row.key() == key)
-        m_needsLook.insert(key, row.lookStates);
+        m_needsLook.insert(key, row.lookStates());
     else
         m_needsLook.remove(key);
 }
