@@ -7,6 +7,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
 #include "orders/board/board_kind.h"
+#include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/takeout/takeout_board.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -240,6 +242,48 @@ TEST_F(BoardListLoad, AShapedRecordIsFormattedOncePerText) {
     EXPECT_EQ(formatted, 0);
     ASSERT_TRUE(second.next);
     EXPECT_EQ(int(second.next->rows.size()), records);
+}
+
+// What a board's whole load shows is known to the rest of the program by the numbers of its rows
+// (a poll's cap loads them first), each load's in place of the one before; when the board goes its
+// numbers stay known and its rows are not kept for them.
+TEST_F(BoardListLoad, TheRowsAWholeLoadShowsAreKnownByTheirNumbers) {
+    const BoardKind& kind = TakeoutBoardKind();
+    NoteKnownOrderNumbers(kind.index, KnownRoad::Board, {});
+    NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {});
+    BoardLoadJob job;
+    job.listBody = BoardListBody(kind, BoardFilter{});
+    job.formatter = [](const QString&) {
+        return [](const QString& record, const QStringList&) { return FormatTakeoutRow(record, QStringLiteral("N"), QString()); };
+    };
+    BoardLoadResult load = LoadBoardList(kind, job);
+    ASSERT_TRUE(load.next);
+    ASSERT_GE(load.next->rows.size(), 2u);
+    const QString gone = load.next->rows.front().row.key();
+    const QString stays = load.next->rows.back().row.key();
+    EXPECT_TRUE(KnownOrderNumber(kind.index, gone));
+    EXPECT_TRUE(KnownOrderNumber(kind.index, stays));
+    EXPECT_FALSE(KnownOrderNumber(kind.index, QStringLiteral("987654")));
+    EXPECT_FALSE(KnownOrderNumber(DeliveryBoardKind().index, gone));
+    // The first order leaves the list: the next load's rows are what the board knows.
+    server.withStore([&gone](FakeStore& s) {
+        std::vector<TakeoutFakeOrder>& orders = TakeoutFake(s).orders;
+        orders.erase(std::remove_if(orders.begin(), orders.end(), [&gone](const TakeoutFakeOrder& o) { return QString::number(o.num) == gone; }),
+                     orders.end());
+    });
+    job.shown = load.next;
+    load = LoadBoardList(kind, job);
+    ASSERT_TRUE(load.next);
+    // The board goes before anything asked: only the numbers are kept.
+    const std::weak_ptr<const BoardSnapshot> rows = load.next;
+    job.shown.reset();
+    load = BoardLoadResult();
+    KeepKnownBoardNumbers(kind.index);
+    EXPECT_TRUE(rows.expired());
+    EXPECT_FALSE(KnownOrderNumber(kind.index, gone));
+    EXPECT_TRUE(KnownOrderNumber(kind.index, stays));
+    NoteKnownOrderNumbers(kind.index, KnownRoad::Board, {});
+    EXPECT_FALSE(KnownOrderNumber(kind.index, stays));
 }
 
 }  // namespace board_list_load_test
