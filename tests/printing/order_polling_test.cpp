@@ -1966,7 +1966,10 @@ TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
         if (poll == Poll::SawTheStart) pollBoth();
         if (poll == Poll::HeldOverThePresses) {
             // The poll's list is asked for and held; the presses come while it waits (the
-            // board's own loads go through).
+            // board's own loads go through). The delivery list is held as well: on a slow machine
+            // the presses outlast the reader's limit for the held takeout list, and the poll would
+            // go on to read the delivery orders in the middle of them.
+            server.holdPath(kDeliveryList, true, 0, 1);
             server.holdPath(kTakeoutList, true, 0, 1);
             const int asked = server.requestCount(kTakeoutList);
             ASSERT_TRUE(pollOnTheLoopLane());
@@ -1991,6 +1994,7 @@ TEST_F(OrderPolling, EverySlipAChainOfHandMovesOwesPrintsOnce) {
         }
         if (poll == Poll::HeldOverThePresses) {
             server.holdPath(kTakeoutList, false);
+            server.holdPath(kDeliveryList, false);
             ASSERT_TRUE(WaitForBackgroundWork(30000));
         }
         if (poll == Poll::KilledAfter) {
