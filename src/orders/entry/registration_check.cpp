@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kRecordEnd = QStringLiteral("</menurzzs>");
 const QString kWebOrder = QStringLiteral("웹주문");
 
 // One list of the board (every state), asked again while it does not come back whole.
