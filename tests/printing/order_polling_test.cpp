@@ -2167,6 +2167,12 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         // time (or none) comes in with it.
         const char* timeOnly = nullptr;
         const char* request = nullptr;  // the request typed (takeout, delivery, reservation)
+        // Takeout and delivery, once the window is closed: polls whose list fails, then one that
+        // reads it before staff make the entry again, or staff leave it alone for the polls.
+        int failedPolls = 0;
+        bool pollFirst = false;
+        bool leftAlone = false;
+        int sheetTiming = 0;  // the kitchen sheet on arrival (0) or on acceptance (1)
     };
     const auto listFails = [](FakeServer& s, const std::string& list, int spared) {
         s.spareReplies(list, spared);
@@ -2266,6 +2272,30 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         {.name = "a request typed with a record's end tag, the reply lost after the server stored it, the lists unreadable, "
                  "made again",
          .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .request = "빨리]memo </menurzzs><menurzzs> memo[요"},
+        // A kept registration through an outage of the lists, settled by each road.
+        {.name = "the reply lost after the server stored it, the lists unreadable, the same order made again, the sheet "
+                 "on acceptance",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .sheetTiming = 1},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list fails, left alone",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .failedPolls = 9, .leftAlone = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list fails, left alone, "
+                 "the sheet on acceptance",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .failedPolls = 9, .leftAlone = true, .sheetTiming = 1},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list fails, the same "
+                 "order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .failedPolls = 9},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list fails, the same "
+                 "order made again, the sheet on acceptance",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .failedPolls = 9, .sheetTiming = 1},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list fails, a poll that "
+                 "reads it, the same order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .failedPolls = 9, .pollFirst = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, a restart, nine polls whose list fails, "
+                 "the same order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Restart, .failedPolls = 9},
+        {.name = "the reply lost before the server acted, the lists unreadable, nine polls whose list fails, the same order "
+                 "made again",
+         .arm = lostUnheardListsUnread, .again = Fault::Reopen, .failedPolls = 9},
     };
     const char* const picks[] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000", "냉면◈1◈1◈9000◈9000", "김밥◈1◈1◈3500◈3500"};
     // The other order staff enter for the same customer.
@@ -2403,6 +2433,8 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
     };
 
     int row = 0, tried = 0, registrations = 0, sheets = 0, bills = 0, messages = 0;
+    // The kept registrations settled by the polls' roads: orders, sheets, bills.
+    std::map<std::string, std::array<int, 3>> byRoad;
     for (const Fault& fault : faults)
         for (const Entry entry : {Takeout, Delivery, Reservation, Waiting}) {
             // A delivery is for today or a day its picker allows; a walk-in waits now. Only the
@@ -2415,8 +2447,11 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
             if (fault.overFirst && entry != Waiting) continue;
             if (fault.otherOrder && fault.again == Fault::Stay && entry == Waiting) continue;
             if (fault.request && entry == Waiting) continue;
+            const bool polledRoad = fault.failedPolls > 0 || fault.pollFirst || fault.leftAlone || fault.sheetTiming != 0;
+            if (polledRoad && entry != Takeout && entry != Delivery) continue;
             SCOPED_TRACE(testing::Message() << entryNames[entry] << ", " << fault.name);
             ++tried;
+            acceptedTelephoneOrdersPrintToLog(fault.sheetTiming);
             const QString phone = QStringLiteral("010-6%1-%2").arg(row, 3, 10, QLatin1Char('0')).arg(1000 + row);
             ++row;
             const std::string digits = PhoneDigits(phone).toStdString();
@@ -2477,21 +2512,37 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
                 if (fault.again == Fault::Restart) {
                     restartClient();
                     SetMessageBoxHandler(&boxes.box);
-                    acceptedTelephoneOrdersPrintToLog();
+                    acceptedTelephoneOrdersPrintToLog(fault.sheetTiming);
                 }
                 if (entry == Waiting && (fault.overFirst || fault.otherOrder))
                     server.withStore([&digits](FakeStore& s) {
                         for (auto& e : WaitingFake(s).entries)
                             if (e.fields["phone"] == digits) e.state = "완료";
                     });
-                form = open(entry, phone, fault.pastDay);
-                typeRequest(form.get(), fault.request);
-                if (fault.otherOrder) pick(form.get(), otherPicks[entry]);
+                // The lists fail poll after poll, then read again.
+                if (fault.failedPolls > 0) {
+                    const std::string list = boards[entry]->listPath.toStdString();
+                    server.loseReplies(list, -1, 500);
+                    for (int poll = 0; poll < fault.failedPolls; ++poll)
+                        EXPECT_TRUE(entry == Takeout ? 출력_검색_포장() : 출력_검색_배달());
+                    server.loseReplies(list, 0);
+                }
+                if (fault.pollFirst) {
+                    PrintSpoolRunner runner(PrintSpoolJob, {});
+                    EXPECT_TRUE(entry == Takeout ? 출력_검색_포장() : 출력_검색_배달());
+                    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                    }
+                }
+                if (!fault.leftAlone) {
+                    form = open(entry, phone, fault.pastDay);
+                    typeRequest(form.get(), fault.request);
+                    if (fault.otherOrder) pick(form.get(), otherPicks[entry]);
+                }
             }
             // Staff press, and press again while the window stays open, as what it says asks.
             boxes.box.reset();
-            for (int press = 0; press < 4 && form->isVisible(); ++press) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
-            EXPECT_FALSE(form->isVisible()) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
+            for (int press = 0; form && press < 4 && form->isVisible(); ++press) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            if (form) EXPECT_FALSE(form->isVisible()) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
             messages += int(boxes.box.shown.size());
             if (fault.otherOrder)
                 EXPECT_TRUE(boxes.box.texts().join(QChar(u'|')).contains(RegistrationEarlierFoundText(QString()).left(20)))
@@ -2521,6 +2572,12 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
                     EXPECT_EQ(count(pollUtf8("[ 영 수 증 ]"), picked), 1) << picked;
                     sheets += count(pollUtf8(sheetTitle[entry]), picked);
                     bills += count(pollUtf8("[ 영 수 증 ]"), picked);
+                    if (polledRoad) {
+                        std::array<int, 3>& of = byRoad[std::string(entryNames[entry]) + ", " + fault.name];
+                        of[0] += 1;
+                        of[1] += count(pollUtf8(sheetTitle[entry]), picked);
+                        of[2] += count(pollUtf8("[ 영 수 증 ]"), picked);
+                    }
                 }
                 for (const QString& notice : surface.notices) {
                     EXPECT_FALSE(notice.contains(pollUtf8("전화주문"))) << notice.toStdString();
@@ -2554,6 +2611,9 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
     RecordProperty("messages", messages);
     std::cout << "entries " << tried << ", registrations " << registrations << ", sheets " << sheets << ", bills " << bills
               << ", messages " << messages << std::endl;
+    for (const auto& [road, figures] : byRoad)
+        std::cout << "[ kept registrations ] " << road << ": " << figures[0] << " orders, " << figures[1] << " sheets, "
+                  << figures[2] << " bills" << std::endl;
     EXPECT_TRUE(server.violations().empty());
 }
 
