@@ -87,6 +87,13 @@ QSet<QString> claimedNumbers(const QList<PhoneRegistration>& marks) {
 // staff moved on by hand; whatever printed meanwhile the print-once guard keeps from printing
 // again. Of a mark gone (used up, or given up) only the note is left to do. A mark settled on
 // another order keeps it, and an order another mark holds is that mark's.
+void owedFromArrival(int orderType, const QString& key, const QString& orderNo) {
+    if (!key.isEmpty()) {
+        DropPhoneRegistration(key);
+        forgetTries(key);
+    }
+    NoteHandMove(orderType, orderNo, OrderStep::Waiting);
+}
 void markMade(int orderType, const QList<PhoneRegistration>& marks, const QString& key, const QString& orderNo) {
     const auto mark = std::find_if(marks.cbegin(), marks.cend(), [&key](const PhoneRegistration& m) { return m.key == key; });
     const bool ofAnother = std::any_of(marks.cbegin(), marks.cend(), [&](const PhoneRegistration& m) {
@@ -99,10 +106,8 @@ void markMade(int orderType, const QList<PhoneRegistration>& marks, const QStrin
             if (mark->orderNo.isEmpty()) SetPhoneRegistrationOrder(key, orderNo);
             return;
         }
-        DropPhoneRegistration(key);
-        forgetTries(key);
     }
-    NoteHandMove(orderType, orderNo, OrderStep::Waiting);
+    owedFromArrival(orderType, mark != marks.cend() ? key : QString(), orderNo);
 }
 
 // What a kept registration ordered, as staff read it: "짜장면 x2, 짬뽕 x1".
@@ -268,16 +273,20 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
     // a done or cancelled order of the phone from days ago is not one), never seen here.
     QSet<QString> phones;
     for (const PhoneRegistration& m : pending) phones.insert(m.phoneDigits);
-    QHash<QString, QSet<QString>> newOfPhone;
+    QHash<QString, QSet<QString>> newOfPhone, metOfPhone;
     QSet<QString> webOrders;
     QHash<QString, bool> pastWaiting;
     for (auto it = listed.byNumber.cbegin(); it != listed.byNumber.cend(); ++it) {
         if (!phones.contains(it->phoneKey)) continue;
         const QString num = SlipOrderNumber(it.key());
         const std::optional<OrderStep> step = OrderStepOf(orderType, it->state);
-        if (num.isEmpty() || !step || SeenOrderStep(orderType, num)) continue;
-        newOfPhone[it->phoneKey].insert(num);
+        if (num.isEmpty() || !step) continue;
         if (it->form == QStringLiteral("웹주문")) webOrders.insert(num);
+        if (SeenOrderStep(orderType, num)) {
+            metOfPhone[it->phoneKey].insert(num);
+            continue;
+        }
+        newOfPhone[it->phoneKey].insert(num);
         pastWaiting.insert(num, *step != OrderStep::Waiting);
     }
     // A registration whose outcome was left unknown is kept with what it sent: only an order
@@ -291,8 +300,13 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
         sentOf.insert(m.key, {RegistrationFacts::fromText(kept->facts), stated});
     }
     const auto candidatesOf = [&](const PhoneRegistration& m) {
-        QStringList candidates = telephoneNumbers(newNumbers(m, newOfPhone.value(m.phoneDigits), claimed), webOrders);
-        if (const auto sent = sentOf.constFind(m.key); sent != sentOf.cend())
+        const auto sent = sentOf.constFind(m.key);
+        QSet<QString> ofPhone = newOfPhone.value(m.phoneDigits);
+        // One kept with what it sent may also be an order of the phone the polls met unmarked
+        // meanwhile (its orders held back no longer while the lists came cut).
+        if (sent != sentOf.cend()) ofPhone.unite(metOfPhone.value(m.phoneDigits));
+        QStringList candidates = telephoneNumbers(newNumbers(m, ofPhone, claimed), webOrders);
+        if (sent != sentOf.cend())
             candidates.removeIf([&](const QString& num) { return !RecordAgreesWith(sent->second.value(num), sent->first); });
         return candidates;
     };
@@ -319,8 +333,12 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
         for (qsizetype i = 0; i < pending.size(); ++i) {
             const QStringList candidates = candidatesOf(pending[i]);
             if (candidates.size() != 1) continue;
-            SetPhoneRegistrationOrder(pending[i].key, candidates.first());
-            m_settled.insert(candidates.first(), pending[i].key);
+            if (SeenOrderStep(orderType, candidates.first())) {
+                owedFromArrival(orderType, pending[i].key, candidates.first());
+            } else {
+                SetPhoneRegistrationOrder(pending[i].key, candidates.first());
+                m_settled.insert(candidates.first(), pending[i].key);
+            }
             claimed.insert(candidates.first());
             pending.removeAt(i--);
             settled = true;

@@ -2170,6 +2170,7 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         // Takeout and delivery, once the window is closed: polls whose list fails, then one that
         // reads it before staff make the entry again, or staff leave it alone for the polls.
         int failedPolls = 0;
+        int cutPolls = 0;  // then polls whose list comes cut after the order's record
         bool pollFirst = false;
         bool leftAlone = false;
         int sheetTiming = 0;  // the kitchen sheet on arrival (0) or on acceptance (1)
@@ -2296,6 +2297,15 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         {.name = "the reply lost before the server acted, the lists unreadable, nine polls whose list fails, the same order "
                  "made again",
          .arm = lostUnheardListsUnread, .again = Fault::Reopen, .failedPolls = 9},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list comes cut, left "
+                 "alone",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .cutPolls = 9, .leftAlone = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list comes cut, left "
+                 "alone, the sheet on acceptance",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .cutPolls = 9, .leftAlone = true, .sheetTiming = 1},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list comes cut, the "
+                 "same order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .cutPolls = 9},
     };
     const char* const picks[] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000", "냉면◈1◈1◈9000◈9000", "김밥◈1◈1◈3500◈3500"};
     // The other order staff enter for the same customer.
@@ -2447,7 +2457,7 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
             if (fault.overFirst && entry != Waiting) continue;
             if (fault.otherOrder && fault.again == Fault::Stay && entry == Waiting) continue;
             if (fault.request && entry == Waiting) continue;
-            const bool polledRoad = fault.failedPolls > 0 || fault.pollFirst || fault.leftAlone || fault.sheetTiming != 0;
+            const bool polledRoad = fault.failedPolls > 0 || fault.cutPolls > 0 || fault.pollFirst || fault.leftAlone || fault.sheetTiming != 0;
             if (polledRoad && entry != Takeout && entry != Delivery) continue;
             SCOPED_TRACE(testing::Message() << entryNames[entry] << ", " << fault.name);
             ++tried;
@@ -2526,6 +2536,24 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
                     for (int poll = 0; poll < fault.failedPolls; ++poll)
                         EXPECT_TRUE(entry == Takeout ? 출력_검색_포장() : 출력_검색_배달());
                     server.loseReplies(list, 0);
+                }
+                if (fault.cutPolls > 0) {
+                    // A finished order of another phone comes last on the list, and its record is cut.
+                    const std::string list = boards[entry]->listPath.toStdString();
+                    server.withStore([&](FakeStore& s) {
+                        const std::map<std::string, std::string> fields{{"phone", "01055551234"}};
+                        const std::string day = FakeNow(s).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+                        if (entry == Takeout) TakeoutFake(s).orders.push_back({900000 + row, day, "완료", fields});
+                        if (entry == Delivery) DeliveryFake(s).orders.push_back({900000 + row, day, "완료", fields});
+                    });
+                    server.cutReplies(list, -1);
+                    PrintSpoolRunner runner(PrintSpoolJob, {});
+                    for (int poll = 0; poll < fault.cutPolls; ++poll) {
+                        EXPECT_TRUE(entry == Takeout ? 출력_검색_포장() : 출력_검색_배달());
+                        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                        }
+                    }
+                    server.cutReplies(list, 0);
                 }
                 if (fault.pollFirst) {
                     PrintSpoolRunner runner(PrintSpoolJob, {});
