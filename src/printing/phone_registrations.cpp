@@ -236,13 +236,14 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
     };
     // Staff were told its outcome is unknown: they do not know whether it went.
     const auto keptUnknown = [](const PhoneRegistration& m) { return UnsettledRegistrationOfMark(m.key).has_value(); };
-    // One sent before yesterday made no order the polls could still meet new.
+    const ListedOrders listed = ReadListedOrders(listReply);
+    // One sent before yesterday made no order the polls could still meet new; a list that could
+    // not be read whole says nothing of it.
     marks.removeIf([&](const PhoneRegistration& m) {
-        if (m.noted >= dayAgo) return false;
+        if (m.noted >= dayAgo || !listed.whole) return false;
         giveUp(m, {}, (m.taken || keptUnknown(m)) && m.orderNo.isEmpty());
         return true;
     });
-    const ListedOrders listed = ReadListedOrders(listReply);
     // Whether a mark waits for an order this list does not hold: it may be for a day the
     // usual list leaves out.
     bool pastDays = false;

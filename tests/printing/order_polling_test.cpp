@@ -2723,6 +2723,40 @@ TEST_F(OrderPolling, AnUnknownRegistrationsMarkNeverSettlesOnAnotherOrderOfThePh
     EXPECT_TRUE(server.violations().empty());
 }
 
+// A delivery registration whose request was lost before the server acted, the lists after it
+// unreadable: its outcome stays unknown and staff close the window. Polls whose list fails give its
+// kitchen mark up at no count, nor once it is two days old; the first whole list then gives it up,
+// and staff are shown it with its phone and what it ordered, though the sheet prints on acceptance.
+TEST_F(OrderPolling, AKeptRegistrationIsGivenUpOnlyOnAWholeListAndNamedToStaff) {
+    acceptedTelephoneOrdersPrintToLog(1);
+    std::unique_ptr<frm배달_수기등록> form =
+        openDeliveryEntry(QStringLiteral("010-6991-1000"), pollUtf8("짬뽕◈1◈1◈8000◈8000"));
+    server.dropUnheard("/vbPHP/deliveryorder.php", 1);
+    server.spareReplies(kDeliveryList, 2);
+    server.loseReplies(kDeliveryList, kListReadTries, 500);
+    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+    ASSERT_EQ(PhoneRegistrations(1).size(), 1);
+    const PhoneRegistration mark = PhoneRegistrations(1).value(0);
+    QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+    EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+    form.reset();
+
+    server.loseReplies(kDeliveryList, -1, 500);
+    for (const int days : {0, 2}) {
+        fixedWall = QDateTime::currentDateTime().addDays(days);
+        for (int poll = 0; poll < 9; ++poll) EXPECT_TRUE(출력_검색_배달());
+        EXPECT_EQ(PhoneRegistrations(1).size(), 1) << days << " days on";
+    }
+    server.loseReplies(kDeliveryList, 0);
+    EXPECT_TRUE(출력_검색_배달());
+    QCoreApplication::processEvents();  // the notices come by queued calls
+    EXPECT_TRUE(PhoneRegistrations(1).isEmpty());
+    QStringList told = surface.notices;
+    told.removeIf([](const QString& notice) { return !notice.contains(pollUtf8("전화주문")); });
+    EXPECT_EQ(told, QStringList{UnsettledRegistrationNotice(1, mark.phoneDigits, mark.noted, {}, {}, pollUtf8("짬뽕 x1"))});
+    EXPECT_TRUE(server.violations().empty());
+}
+
 // Another counter registers the very same order of the phone while this one's registration goes:
 // the list after it holds two orders that agree with what was sent, and neither can be told for
 // this one's. The poll, on its lane as the main timer runs it, gives the kitchen mark up, and staff
