@@ -3098,7 +3098,7 @@ TEST_F(KeptRegistrations, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLo
 TEST_F(KeptRegistrations, OneAnEarlierVersionKeptForNoStoreIsTheStoresTheFolderLastLoggedInTo) { underTwoStores(true); }
 
 void KeptRegistrations::underTwoStores(bool storeless) {
-    acceptedTelephoneOrdersPrintToLog(0);
+    const QString printLog = acceptedTelephoneOrdersPrintToLog(0);
     const QString phone = QStringLiteral("010-6996-1000");
     const QString key = RegistrationPhoneKey(phone);
     const auto open = [&](const char* picked) {
@@ -3164,12 +3164,26 @@ void KeptRegistrations::underTwoStores(bool storeless) {
     EXPECT_EQ(boxes.box.texts().value(1), RegistrationFoundText());
     EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), sends + 1);
     EXPECT_FALSE(UnsettledRegistrationOf(1, key).has_value());
-    ASSERT_EQ(PhoneRegistrations(0).size(), 1);
-    EXPECT_FALSE(PhoneRegistrations(0).value(0).orderNo.isEmpty());
     // Nothing of another store's waits now: the line that said so is cleared.
+    const qsizetype logged = loggedSlips(readAll(printLog)).size();
     EXPECT_TRUE(출력_검색_포장());
     QCoreApplication::processEvents();
     EXPECT_TRUE(surface.notices.last().isEmpty()) << surface.notices.last().toStdString();
+    // The order settled is owed its kitchen sheet, which prints once.
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int poll = 0; poll < 2; ++poll) {
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+        EXPECT_TRUE(출력_검색_포장());
+    }
+    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+    }
+    const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+    EXPECT_EQ(std::count_if(slips.cbegin(), slips.cend(), [](const LoggedSlip& s) {
+                  return s.text.contains(pollUtf8("< 포장 주문서 >")) && s.text.contains(pollUtf8("짜장면"));
+              }),
+              1);
+    EXPECT_TRUE(PhoneRegistrations(0).isEmpty());
     EXPECT_TRUE(server.violations().empty());
 }
 
