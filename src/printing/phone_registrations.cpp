@@ -81,12 +81,9 @@ QSet<QString> claimedNumbers(const QList<PhoneRegistration>& marks) {
     return claimed;
 }
 
-// The registration made that order. One no poll met yet takes the mark, which the poll that meets
-// it uses up with its slips from its arrival on. One a poll met already, unmarked, would never
-// read the mark: the mark goes, and a note owes the order its slips from arrival, as for an order
-// staff moved on by hand; whatever printed meanwhile the print-once guard keeps from printing
-// again. Of a mark gone (used up, or given up) only the note is left to do. A mark settled on
-// another order keeps it, and an order another mark holds is that mark's.
+// A poll met the order a mark made already, unmarked, and would never read the mark again: the
+// mark goes, and a note owes the order its slips from its arrival on, as for an order staff moved
+// on by hand; whatever printed meanwhile the print-once guard keeps from printing again.
 void owedFromArrival(int orderType, const QString& key, const QString& orderNo) {
     if (!key.isEmpty()) {
         DropPhoneRegistration(key);
@@ -94,6 +91,11 @@ void owedFromArrival(int orderType, const QString& key, const QString& orderNo) 
     }
     NoteHandMove(orderType, orderNo, OrderStep::Waiting);
 }
+
+// The registration made that order. One no poll met yet takes the mark, which the poll that meets
+// it uses up with its slips from its arrival on; one a poll met is owed them by a note. Of a mark
+// gone (used up, or given up) only the note is left to do. A mark settled on another order keeps
+// it, and an order another mark holds is that mark's.
 void markMade(int orderType, const QList<PhoneRegistration>& marks, const QString& key, const QString& orderNo) {
     const auto mark = std::find_if(marks.cbegin(), marks.cend(), [&key](const PhoneRegistration& m) { return m.key == key; });
     const bool ofAnother = std::any_of(marks.cbegin(), marks.cend(), [&](const PhoneRegistration& m) {

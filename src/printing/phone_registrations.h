@@ -59,12 +59,14 @@ bool PhoneRegistrationsWantPastDays(int orderType);
 // batch's flush. A pending mark is settled from the poll's list when the list is whole (no
 // record can be missing): an order of its phone, never seen by this client, on a step of the
 // road, not listed before the registration and held by no other mark (of several, the one the
-// list does not mark as a web order, when that leaves one). While the list is not whole, the
-// orders that may be a pending mark's are held back from the poll (neither printed nor accepted
-// nor remembered), for a few polls at most; a list that failed or came cut counts nothing against
-// the mark. A mark that can never be settled (several such orders, or none after a few whole
-// lists, or one a day old) is given up and staff are told; so is a settled one whose order no
-// whole list of those polls held.
+// list does not mark as a web order, when that leaves one); for a registration kept with what it
+// sent, also one the polls met unmarked, which is then owed its slips from its arrival on (a hand
+// note, print_guard.h). While the list is not whole, the orders that may be a pending mark's are
+// held back from the poll (neither printed nor accepted nor remembered), for a few polls at most;
+// a list that failed or came cut counts nothing against the mark. A mark that can never be
+// settled (several such orders, or none after a few whole lists, or one a day old by a whole list)
+// is given up and staff are told; so is a settled one whose order no whole list of those polls
+// held.
 class PolledRegistrations {
 public:
     // listReply: the poll's list; sheetTiming: the order sheet's print timing of the poll.

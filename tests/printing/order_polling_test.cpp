@@ -2167,10 +2167,11 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         // time (or none) comes in with it.
         const char* timeOnly = nullptr;
         const char* request = nullptr;  // the request typed (takeout, delivery, reservation)
-        // Takeout and delivery, once the window is closed: polls whose list fails, then one that
-        // reads it before staff make the entry again, or staff leave it alone for the polls.
+        // Takeout and delivery, once the window is closed: polls whose list fails, or comes cut
+        // after the order's record, then one that reads it before staff make the entry again, or
+        // staff leave it alone for the polls.
         int failedPolls = 0;
-        int cutPolls = 0;  // then polls whose list comes cut after the order's record
+        int cutPolls = 0;
         bool pollFirst = false;
         bool leftAlone = false;
         int sheetTiming = 0;  // the kitchen sheet on arrival (0) or on acceptance (1)
@@ -2457,7 +2458,8 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
             if (fault.overFirst && entry != Waiting) continue;
             if (fault.otherOrder && fault.again == Fault::Stay && entry == Waiting) continue;
             if (fault.request && entry == Waiting) continue;
-            const bool polledRoad = fault.failedPolls > 0 || fault.cutPolls > 0 || fault.pollFirst || fault.leftAlone || fault.sheetTiming != 0;
+            const bool polledRoad =
+                fault.failedPolls > 0 || fault.cutPolls > 0 || fault.pollFirst || fault.leftAlone || fault.sheetTiming != 0;
             if (polledRoad && entry != Takeout && entry != Delivery) continue;
             SCOPED_TRACE(testing::Message() << entryNames[entry] << ", " << fault.name);
             ++tried;
@@ -2529,37 +2531,30 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
                         for (auto& e : WaitingFake(s).entries)
                             if (e.fields["phone"] == digits) e.state = "완료";
                     });
-                // The lists fail poll after poll, then read again.
-                if (fault.failedPolls > 0) {
+                if (polledRoad) {
+                    // The lists fail poll after poll (or come cut), then read again.
                     const std::string list = boards[entry]->listPath.toStdString();
-                    server.loseReplies(list, -1, 500);
-                    for (int poll = 0; poll < fault.failedPolls; ++poll)
-                        EXPECT_TRUE(entry == Takeout ? 출력_검색_포장() : 출력_검색_배달());
-                    server.loseReplies(list, 0);
-                }
-                if (fault.cutPolls > 0) {
-                    // A finished order of another phone comes last on the list, and its record is cut.
-                    const std::string list = boards[entry]->listPath.toStdString();
-                    server.withStore([&](FakeStore& s) {
-                        const std::map<std::string, std::string> fields{{"phone", "01055551234"}};
-                        const std::string day = FakeNow(s).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-                        if (entry == Takeout) TakeoutFake(s).orders.push_back({900000 + row, day, "완료", fields});
-                        if (entry == Delivery) DeliveryFake(s).orders.push_back({900000 + row, day, "완료", fields});
-                    });
-                    server.cutReplies(list, -1);
+                    if (fault.failedPolls > 0) server.loseReplies(list, -1, 500);
+                    if (fault.cutPolls > 0) {
+                        // A finished order of another phone comes last on the list, and its record is cut.
+                        server.withStore([&](FakeStore& s) {
+                            const std::map<std::string, std::string> fields{{"phone", "01055551234"}};
+                            const std::string day = FakeNow(s).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+                            if (entry == Takeout) TakeoutFake(s).orders.push_back({900000 + row, day, "완료", fields});
+                            if (entry == Delivery) DeliveryFake(s).orders.push_back({900000 + row, day, "완료", fields});
+                        });
+                        server.cutReplies(list, -1);
+                    }
                     PrintSpoolRunner runner(PrintSpoolJob, {});
-                    for (int poll = 0; poll < fault.cutPolls; ++poll) {
+                    const auto poll = [&] {
                         EXPECT_TRUE(entry == Takeout ? 출력_검색_포장() : 출력_검색_배달());
                         while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
                         }
-                    }
+                    };
+                    for (int n = 0; n < fault.failedPolls + fault.cutPolls; ++n) poll();
+                    server.loseReplies(list, 0);
                     server.cutReplies(list, 0);
-                }
-                if (fault.pollFirst) {
-                    PrintSpoolRunner runner(PrintSpoolJob, {});
-                    EXPECT_TRUE(entry == Takeout ? 출력_검색_포장() : 출력_검색_배달());
-                    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
-                    }
+                    if (fault.pollFirst) poll();
                 }
                 if (!fault.leftAlone) {
                     form = open(entry, phone, fault.pastDay);
