@@ -239,11 +239,12 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
     // Staff were told its outcome is unknown: they do not know whether it went.
     const auto keptUnknown = [](const PhoneRegistration& m) { return UnsettledRegistrationOfMark(m.key).has_value(); };
     const ListedOrders listed = ReadListedOrders(listReply);
-    // One sent before yesterday made no order the polls could still meet new; a list that could
-    // not be read whole says nothing of it.
+    // One sent before yesterday whose order is still not known made no order the polls could still
+    // meet new; a list that could not be read whole says nothing of it. One known by its order (an
+    // entry found it on the lists a day on) waits for the polls to meet that order.
     marks.removeIf([&](const PhoneRegistration& m) {
-        if (m.noted >= dayAgo || !listed.whole) return false;
-        giveUp(m, {}, (m.taken || keptUnknown(m)) && m.orderNo.isEmpty());
+        if (m.noted >= dayAgo || !listed.whole || !m.orderNo.isEmpty()) return false;
+        giveUp(m, {}, m.taken || keptUnknown(m));
         return true;
     });
     // Whether a mark waits for an order this list does not hold: it may be for a day the

@@ -2718,37 +2718,91 @@ TEST_F(OrderPolling, AnUnknownRegistrationsMarkNeverSettlesOnAnotherOrderOfThePh
     EXPECT_TRUE(server.violations().empty());
 }
 
-// A delivery registration whose request was lost before the server acted, the lists after it
-// unreadable: its outcome stays unknown and staff close the window. Polls whose list fails give its
-// kitchen mark up at no count, nor once it is two days old; the first whole list then gives it up,
-// and staff are shown it with its phone and what it ordered, though the sheet prints on acceptance.
+// A delivery registration whose reply was lost, the lists after it unreadable: its outcome stays
+// unknown and staff close the window. Polls whose list fails give its kitchen mark up at no count,
+// nor once it is two days old. Where the request was lost before the server acted, the first whole
+// list then gives the mark up, and staff are shown it with its phone and what it ordered, though the
+// sheet prints on acceptance. Where the server stored it, staff enter the order again two days on:
+// the kept one is found (the entry, of another day, is registered as an order of its own), and
+// each of the two orders prints its kitchen sheet (on arrival) and its bill once.
 TEST_F(OrderPolling, AKeptRegistrationIsGivenUpOnlyOnAWholeListAndNamedToStaff) {
-    acceptedTelephoneOrdersPrintToLog(1);
-    std::unique_ptr<frm배달_수기등록> form =
-        openDeliveryEntry(QStringLiteral("010-6991-1000"), pollUtf8("짬뽕◈1◈1◈8000◈8000"));
-    server.dropUnheard("/vbPHP/deliveryorder.php", 1);
-    server.spareReplies(kDeliveryList, 2);
-    server.loseReplies(kDeliveryList, kListReadTries, 500);
-    QTest::mouseClick(form->CMD[1], Qt::LeftButton);
-    ASSERT_EQ(PhoneRegistrations(1).size(), 1);
-    const PhoneRegistration mark = PhoneRegistrations(1).value(0);
-    QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
-    EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
-    form.reset();
+    struct Case {
+        const char* name;
+        bool stored;
+        int sheetTiming;
+    };
+    const Case cases[] = {{"the request lost before the server acted, left alone", false, 1},
+                          {"the reply lost after the server stored it, entered again", true, 0}};
+    const QString pick = pollUtf8("짬뽕◈1◈1◈8000◈8000");
+    const std::string path = "/vbPHP/deliveryorder.php";
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixedWall = QDateTime();
+        acceptedTelephoneOrdersPrintToLog(c.sheetTiming);
+        const QString phone = QStringLiteral("010-6991-%1").arg(1000 + row++);
+        std::unique_ptr<frm배달_수기등록> form = openDeliveryEntry(phone, pick);
+        if (c.stored)
+            server.loseReplies(path, 1);
+        else
+            server.dropUnheard(path, 1);
+        server.spareReplies(kDeliveryList, 2);
+        server.loseReplies(kDeliveryList, kListReadTries, 500);
+        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+        ASSERT_EQ(PhoneRegistrations(1).size(), 1);
+        const PhoneRegistration mark = PhoneRegistrations(1).value(0);
+        QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+        EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+        form.reset();
 
-    server.loseReplies(kDeliveryList, -1, 500);
-    for (const int days : {0, 2}) {
-        fixedWall = QDateTime::currentDateTime().addDays(days);
-        for (int poll = 0; poll < 9; ++poll) EXPECT_TRUE(출력_검색_배달());
-        EXPECT_EQ(PhoneRegistrations(1).size(), 1) << days << " days on";
+        server.loseReplies(kDeliveryList, -1, 500);
+        for (const int days : {0, 2}) {
+            fixedWall = QDateTime::currentDateTime().addDays(days);
+            for (int poll = 0; poll < 9; ++poll) EXPECT_TRUE(출력_검색_배달());
+            EXPECT_EQ(PhoneRegistrations(1).size(), 1) << days << " days on";
+        }
+        server.loseReplies(kDeliveryList, 0);
+        const QString log = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+        const qsizetype logged = loggedSlips(readAll(log)).size();
+        if (c.stored) {
+            form = openDeliveryEntry(phone, pick);
+            boxes.box.reset();
+            QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            EXPECT_TRUE(boxes.box.texts().value(1).startsWith(RegistrationEarlierFoundText(QString()).left(20)))
+                << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
+            form.reset();
+        }
+        PrintSpoolRunner runner(PrintSpoolJob, {});
+        for (int poll = 0; poll < 3; ++poll) {
+            EXPECT_TRUE(출력_검색_배달());
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        }
+        QCoreApplication::processEvents();  // the notices come by queued calls
+        EXPECT_TRUE(PhoneRegistrations(1).isEmpty());
+        QStringList told = surface.notices;
+        told.removeIf([](const QString& notice) { return !notice.contains(pollUtf8("전화주문")); });
+        const QList<LoggedSlip> slips = loggedSlips(readAll(log)).mid(logged);
+        const auto count = [&](const char* title) {
+            return std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
+                return s.text.contains(pollUtf8(title)) && s.text.contains(pollUtf8("짬뽕")) && s.text.contains(phone);
+            });
+        };
+        if (c.stored) {
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+            EXPECT_EQ(count("★★ 배달 주문서 ★★"), 2);
+            EXPECT_EQ(count("[ 영 수 증 ]"), 2);
+        } else {
+            EXPECT_EQ(told, QStringList{UnsettledRegistrationNotice(1, mark.phoneDigits, mark.noted, {}, {}, pollUtf8("짬뽕 x1"))});
+        }
+        server.withStore([&](FakeStore& s) {
+            for (auto& o : DeliveryFake(s).orders)
+                if (o.fields["phone"] == PhoneDigits(phone).toStdString()) o.state = "완료";
+        });
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
     }
-    server.loseReplies(kDeliveryList, 0);
-    EXPECT_TRUE(출력_검색_배달());
-    QCoreApplication::processEvents();  // the notices come by queued calls
-    EXPECT_TRUE(PhoneRegistrations(1).isEmpty());
-    QStringList told = surface.notices;
-    told.removeIf([](const QString& notice) { return !notice.contains(pollUtf8("전화주문")); });
-    EXPECT_EQ(told, QStringList{UnsettledRegistrationNotice(1, mark.phoneDigits, mark.noted, {}, {}, pollUtf8("짬뽕 x1"))});
     EXPECT_TRUE(server.violations().empty());
 }
 
