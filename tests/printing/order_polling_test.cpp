@@ -375,6 +375,15 @@ protected:
         });
         return WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
     }
+    // Polls of the kind (0 takeout, 1 delivery), the jobs each queued printed before the next.
+    static void pollsPrinted(int type, int polls) {
+        PrintSpoolRunner runner(PrintSpoolJob, {});
+        for (int poll = 0; poll < polls; ++poll) {
+            EXPECT_TRUE(type == 0 ? 출력_검색_포장() : 출력_검색_배달());
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        }
+    }
     // An entry window as its board opens it, after its first activation.
     static void openEntryWindow(OrderEntryForm* form) {
         form->m_FirstActivated = true;
@@ -2772,12 +2781,7 @@ TEST_F(OrderPolling, AKeptRegistrationIsGivenUpOnlyOnAWholeListAndNamedToStaff) 
                 << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
             form.reset();
         }
-        PrintSpoolRunner runner(PrintSpoolJob, {});
-        for (int poll = 0; poll < 3; ++poll) {
-            EXPECT_TRUE(출력_검색_배달());
-            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
-            }
-        }
+        pollsPrinted(1, 3);
         QCoreApplication::processEvents();  // the notices come by queued calls
         EXPECT_TRUE(PhoneRegistrations(1).isEmpty());
         QStringList told = surface.notices;
@@ -2929,12 +2933,7 @@ TEST_F(OrderPolling, ADeliveryWithALostReplyIsFoundUnderEveryTimeSetting) {
                 EXPECT_FALSE(form->isVisible());
                 EXPECT_EQ(stored(digits), 1);
                 form.reset();
-                PrintSpoolRunner runner(PrintSpoolJob, {});
-                for (int poll = 0; poll < 3; ++poll) {
-                    EXPECT_TRUE(출력_검색_배달());
-                    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
-                    }
-                }
+                pollsPrinted(1, 3);
                 QCoreApplication::processEvents();  // the notices come by queued calls
                 const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
                 const auto count = [&](const char* title) {
