@@ -16,10 +16,17 @@
 
 namespace {
 
-// The polls each pending mark has waited this run, by its key.
+// The polls each pending mark has waited this run, by its key: those whose list was whole, which
+// are what a mark is given up for, and those that held its orders back while the list was cut.
+// A list that failed, or came cut, is no evidence that the order is not there: however many such
+// polls come, they give no mark up.
+struct Waited {
+    int whole = 0;
+    int cut = 0;
+};
 struct SettleTries {
     QMutex lock;
-    QHash<QString, int> tries;
+    QHash<QString, Waited> tries;
 };
 SettleTries& settleTries() {
     static SettleTries t;
@@ -30,10 +37,15 @@ const GlobalReset resetSettleTries("telephone registration tries", [] {
     settleTries().tries.clear();
 });
 
-// One more poll that did not settle the mark; true once it has waited its last.
+// One more whole list that did not settle the mark; true once it has waited its last.
 bool triedLast(const QString& key) {
     QMutexLocker locked(&settleTries().lock);
-    return ++settleTries().tries[key] >= PolledRegistrations::SettleTries;
+    return ++settleTries().tries[key].whole >= PolledRegistrations::SettleTries;
+}
+// One more cut list that held the mark's orders back; true while they may still be held.
+bool mayHoldBack(const QString& key) {
+    QMutexLocker locked(&settleTries().lock);
+    return ++settleTries().tries[key].cut <= PolledRegistrations::SettleTries;
 }
 void forgetTries(const QString& key) {
     QMutexLocker locked(&settleTries().lock);
@@ -69,6 +81,52 @@ QSet<QString> claimedNumbers(const QList<PhoneRegistration>& marks) {
     return claimed;
 }
 
+// A poll met the order a mark made already, unmarked, and would never read the mark again: the
+// mark goes, and a note owes the order its slips from its arrival on, as for an order staff moved
+// on by hand; whatever printed meanwhile the print-once guard keeps from printing again.
+void owedFromArrival(int orderType, const QString& key, const QString& orderNo) {
+    if (!key.isEmpty()) {
+        DropPhoneRegistration(key);
+        forgetTries(key);
+    }
+    NoteHandMove(orderType, orderNo, OrderStep::Waiting);
+}
+
+// The registration made that order. One no poll met yet takes the mark, which the poll that meets
+// it uses up with its slips from its arrival on; one a poll met is owed them by a note. Of a mark
+// gone (used up, or given up) only the note is left to do. A mark settled on another order keeps
+// it, and an order another mark holds is that mark's.
+void markMade(int orderType, const QList<PhoneRegistration>& marks, const QString& key, const QString& orderNo) {
+    const auto mark = std::find_if(marks.cbegin(), marks.cend(), [&key](const PhoneRegistration& m) { return m.key == key; });
+    const bool ofAnother = std::any_of(marks.cbegin(), marks.cend(), [&](const PhoneRegistration& m) {
+        return m.key != key && m.orderNo == orderNo;
+    });
+    if (ofAnother) return;
+    if (mark != marks.cend()) {
+        if (!mark->orderNo.isEmpty() && mark->orderNo != orderNo) return;
+        if (!SeenOrderStep(orderType, orderNo)) {
+            if (mark->orderNo.isEmpty()) SetPhoneRegistrationOrder(key, orderNo);
+            return;
+        }
+    }
+    owedFromArrival(orderType, mark != marks.cend() ? key : QString(), orderNo);
+}
+
+// What a kept registration ordered, as staff read it: "짜장면 x2, 짬뽕 x1".
+QString orderedText(const PhoneRegistration& mark) {
+    const std::optional<UnsettledRegistration> kept = UnsettledRegistrationOfMark(mark.key);
+    if (!kept) return {};
+    const std::optional<QString> selection = RegistrationFacts::fromText(kept->facts).selection;
+    if (!selection) return {};
+    QStringList items;
+    for (const QString& line : selection->split(QStringLiteral("◈◈◈"), Qt::SkipEmptyParts)) {
+        const QStringList fields = line.section(QStringLiteral("◈◈"), 0, 0).split(QStringLiteral("◈"));
+        if (!fields.value(0).trimmed().isEmpty())
+            items << fields.value(0).trimmed() + QStringLiteral(" x") + fields.value(2).trimmed();
+    }
+    return items.join(QStringLiteral(", "));
+}
+
 // Whether a poll of the kind found a mark waiting for an order its usual list leaves out.
 struct PastDaysWanted {
     QMutex lock;
@@ -99,15 +157,26 @@ void SettleTakenRegistration(int orderType, const QString& key, const std::optio
     if (mark == marks.cend() || !mark->orderNo.isEmpty()) return;
     const QStringList found =
         after ? telephoneNumbers(newNumbers(*mark, after->numbers, claimedNumbers(marks)), after->web) : QStringList();
-    SetPhoneRegistrationOrder(key, found.size() == 1 ? found.first() : QString());
+    if (found.size() == 1)
+        markMade(orderType, marks, key, found.first());
+    else
+        SetPhoneRegistrationOrder(key, QString());
+}
+
+void SettleKeptRegistration(int orderType, const QString& key, const QString& orderNo) {
+    const QString num = SlipOrderNumber(orderNo.trimmed());
+    if (num.isEmpty()) return;
+    const PrintGuardTransaction oneLook;
+    markMade(orderType, PhoneRegistrations(orderType), key, num);
 }
 
 QString UnsettledRegistrationNotice(int orderType, const QString& phone, const QDateTime& noted,
-                                    const QStringList& candidates, const QString& orderNo) {
+                                    const QStringList& candidates, const QString& orderNo, const QString& ordered) {
     QString text = orderKindWord(orderType) + QStringLiteral(" 전화주문");
     if (!orderNo.isEmpty()) text += QLatin1Char(' ') + orderNo + QStringLiteral("번");
     text += QStringLiteral("(연락처 ") + (phone.isEmpty() ? QStringLiteral("없음") : phone);
     if (noted.isValid()) text += QStringLiteral(", ") + noted.toString(QStringLiteral("HH:mm")) + QStringLiteral(" 등록");
+    if (!ordered.isEmpty()) text += QStringLiteral(", ") + ordered;
     if (!orderNo.isEmpty()) return text + QStringLiteral(")의 주문서를 자동으로 출력하지 못했습니다. 주방에 전달되었는지 확인해주세요.");
     text += QStringLiteral(")의 주문번호를 확인하지 못해 주문서를 자동으로 출력하지 못했습니다");
     if (!candidates.isEmpty())
@@ -121,9 +190,11 @@ void TellUnsettledRegistration(int orderType, const PhoneRegistration& mark, con
              mark.phoneDigits + (mark.orderNo.isEmpty() ? QString() : QLatin1Char(' ') + mark.orderNo) + QStringLiteral(" [") +
              candidates.join(',') + ']');
     // On acceptance the sheet follows the acceptance, whichever order it is; an order the polls
-    // never met gets no acceptance of theirs.
-    if (orderSheetTiming == 1 && mark.orderNo.isEmpty()) return;
-    ShowNotice(UnsettledRegistrationNotice(orderType, mark.phoneDigits, mark.noted, candidates, mark.orderNo),
+    // never met gets no acceptance of theirs. A registration staff were told is still being checked
+    // is named whatever the timing, with what it ordered: they do not know whether it went.
+    const QString ordered = orderedText(mark);
+    if (orderSheetTiming == 1 && mark.orderNo.isEmpty() && !UnsettledRegistrationOfMark(mark.key)) return;
+    ShowNotice(UnsettledRegistrationNotice(orderType, mark.phoneDigits, mark.noted, candidates, mark.orderNo, ordered),
                QStringLiteral("telephone registration ") + mark.key, NoticeEnd::WhenDismissed);
 }
 
@@ -165,13 +236,17 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
         forgetTries(m.key);
         if (tell) TellUnsettledRegistration(orderType, m, candidates, sheetTiming);
     };
-    // One sent before yesterday made no order the polls could still meet new.
+    // Staff were told its outcome is unknown: they do not know whether it went.
+    const auto keptUnknown = [](const PhoneRegistration& m) { return UnsettledRegistrationOfMark(m.key).has_value(); };
+    const ListedOrders listed = ReadListedOrders(listReply);
+    // One sent before yesterday whose order is still not known made no order the polls could still
+    // meet new; a list that could not be read whole says nothing of it. One known by its order (an
+    // entry found it on the lists a day on) waits for the polls to meet that order.
     marks.removeIf([&](const PhoneRegistration& m) {
-        if (m.noted >= dayAgo) return false;
-        giveUp(m, {}, m.taken && m.orderNo.isEmpty());
+        if (m.noted >= dayAgo || !listed.whole || !m.orderNo.isEmpty()) return false;
+        giveUp(m, {}, m.taken || keptUnknown(m));
         return true;
     });
-    const ListedOrders listed = ReadListedOrders(listReply);
     // Whether a mark waits for an order this list does not hold: it may be for a day the
     // usual list leaves out.
     bool pastDays = false;
@@ -202,16 +277,20 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
     // a done or cancelled order of the phone from days ago is not one), never seen here.
     QSet<QString> phones;
     for (const PhoneRegistration& m : pending) phones.insert(m.phoneDigits);
-    QHash<QString, QSet<QString>> newOfPhone;
+    QHash<QString, QSet<QString>> newOfPhone, metOfPhone;
     QSet<QString> webOrders;
     QHash<QString, bool> pastWaiting;
     for (auto it = listed.byNumber.cbegin(); it != listed.byNumber.cend(); ++it) {
         if (!phones.contains(it->phoneKey)) continue;
         const QString num = SlipOrderNumber(it.key());
         const std::optional<OrderStep> step = OrderStepOf(orderType, it->state);
-        if (num.isEmpty() || !step || SeenOrderStep(orderType, num)) continue;
-        newOfPhone[it->phoneKey].insert(num);
+        if (num.isEmpty() || !step) continue;
         if (it->form == QStringLiteral("웹주문")) webOrders.insert(num);
+        if (SeenOrderStep(orderType, num)) {
+            metOfPhone[it->phoneKey].insert(num);
+            continue;
+        }
+        newOfPhone[it->phoneKey].insert(num);
         pastWaiting.insert(num, *step != OrderStep::Waiting);
     }
     // A registration whose outcome was left unknown is kept with what it sent: only an order
@@ -225,19 +304,25 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
         sentOf.insert(m.key, {RegistrationFacts::fromText(kept->facts), stated});
     }
     const auto candidatesOf = [&](const PhoneRegistration& m) {
-        QStringList candidates = telephoneNumbers(newNumbers(m, newOfPhone.value(m.phoneDigits), claimed), webOrders);
-        if (const auto sent = sentOf.constFind(m.key); sent != sentOf.cend())
+        const auto sent = sentOf.constFind(m.key);
+        QSet<QString> ofPhone = newOfPhone.value(m.phoneDigits);
+        // One kept with what it sent may also be an order of the phone the polls met unmarked
+        // meanwhile (its orders held back no longer while the lists came cut).
+        if (sent != sentOf.cend()) ofPhone.unite(metOfPhone.value(m.phoneDigits));
+        QStringList candidates = telephoneNumbers(newNumbers(m, ofPhone, claimed), webOrders);
+        if (sent != sentOf.cend())
             candidates.removeIf([&](const QString& num) { return !RecordAgreesWith(sent->second.value(num), sent->first); });
         return candidates;
     };
 
     if (!listed.whole) {
-        // Some record may be missing: the one it names could be another order.
+        // Some record may be missing: the one it names could be another order. A list that could
+        // not be read whole tells nothing of the mark, so none is given up for it, however long
+        // the lists fail. The orders that may be its own wait a few such polls; after them the
+        // polls meet them as any order.
         for (const PhoneRegistration& m : pending) {
             const QStringList candidates = candidatesOf(m);
-            if (triedLast(m.key))
-                giveUp(m, candidates, m.taken || !candidates.isEmpty());
-            else
+            if (!candidates.isEmpty() && mayHoldBack(m.key))
                 m_heldBack.unite(QSet<QString>(candidates.cbegin(), candidates.cend()));
         }
         wantPastDays(orderType, pastDays);
@@ -252,8 +337,12 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
         for (qsizetype i = 0; i < pending.size(); ++i) {
             const QStringList candidates = candidatesOf(pending[i]);
             if (candidates.size() != 1) continue;
-            SetPhoneRegistrationOrder(pending[i].key, candidates.first());
-            m_settled.insert(candidates.first(), pending[i].key);
+            if (SeenOrderStep(orderType, candidates.first())) {
+                owedFromArrival(orderType, pending[i].key, candidates.first());
+            } else {
+                SetPhoneRegistrationOrder(pending[i].key, candidates.first());
+                m_settled.insert(candidates.first(), pending[i].key);
+            }
             claimed.insert(candidates.first());
             pending.removeAt(i--);
             settled = true;
@@ -270,7 +359,7 @@ PolledRegistrations::PolledRegistrations(int orderType, const QString& listReply
             continue;
         }
         pastDays = true;
-        if (triedLast(m.key)) giveUp(m, {}, m.taken);
+        if (triedLast(m.key)) giveUp(m, {}, m.taken || keptUnknown(m));
     }
     wantPastDays(orderType, pastDays);
 }

@@ -23,16 +23,25 @@
 // they could not be read). One new number settles the mark now (of several, the one the list
 // does not mark as a web order, when that leaves one); otherwise it stays pending for the polls.
 // The mark and the other marks are read and written in one transaction, so no poll settles them
-// meanwhile.
+// meanwhile. Where a poll met that order already, unmarked, the mark goes, and the order is owed
+// its slips from its arrival on (a hand note, print_guard.h), printed once.
 void SettleTakenRegistration(int orderType, const QString& key, const std::optional<PhoneOrders>& after);
 
+// A registration whose outcome was unknown is known to have made that order (an entry found it on
+// the lists): the order is owed every slip its timings give from its arrival on that it has not
+// had, printed once, whether its mark still waits, a poll met the order unmarked or the mark was
+// given up.
+void SettleKeptRegistration(int orderType, const QString& key, const QString& orderNo);
+
 // What staff read when a registration's order could not be found: the kind, the phone, when it
-// was registered, and the orders it may be; or, for an order known by its number that no poll
-// met (an order for a day the polls no longer list), that number.
+// was registered, what it ordered where that is known, and the orders it may be; or, for an order
+// known by its number that no poll met (an order for a day the polls no longer list), that number.
 QString UnsettledRegistrationNotice(int orderType, const QString& phone, const QDateTime& noted,
-                                    const QStringList& candidates, const QString& orderNo = QString());
+                                    const QStringList& candidates, const QString& orderNo = QString(),
+                                    const QString& ordered = QString());
 // Shows it (it stays until staff click it away), when the sheet prints on arrival; an order
-// known by its number is named whatever the timing.
+// known by its number, and a registration whose outcome staff were told is unknown, are named
+// whatever the timing.
 void TellUnsettledRegistration(int orderType, const PhoneRegistration& mark, const QStringList& candidates,
                                int orderSheetTiming);
 
@@ -50,11 +59,14 @@ bool PhoneRegistrationsWantPastDays(int orderType);
 // batch's flush. A pending mark is settled from the poll's list when the list is whole (no
 // record can be missing): an order of its phone, never seen by this client, on a step of the
 // road, not listed before the registration and held by no other mark (of several, the one the
-// list does not mark as a web order, when that leaves one). While the list is not whole, the
-// orders that may be a pending mark's are held back from the poll (neither printed nor accepted
-// nor remembered), for a few polls at most. A mark that can never be settled (several such
-// orders, or none after those polls, or one a day old) is given up and staff are told; so is a
-// settled one whose order no whole list of those polls held.
+// list does not mark as a web order, when that leaves one); for a registration kept with what it
+// sent, also one the polls met unmarked, which is then owed its slips from its arrival on (a hand
+// note, print_guard.h). While the list is not whole, the orders that may be a pending mark's are
+// held back from the poll (neither printed nor accepted nor remembered), for a few polls at most;
+// a list that failed or came cut counts nothing against the mark. A mark that can never be
+// settled (several such orders, or none after a few whole lists, or one a day old by a whole list)
+// is given up and staff are told; so is a settled one whose order no whole list of those polls
+// held.
 class PolledRegistrations {
 public:
     // listReply: the poll's list; sheetTiming: the order sheet's print timing of the poll.
@@ -68,7 +80,8 @@ public:
     // in the poll's transaction.
     bool registeredHere(const QString& orderNo);
 
-    // The polls a pending mark waits for its order, in one run of the program.
+    // The whole lists a pending mark waits for its order, in one run of the program, and the cut
+    // ones that hold its orders back.
     static constexpr int SettleTries = 6;
 
 private:

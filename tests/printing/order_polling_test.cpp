@@ -375,6 +375,15 @@ protected:
         });
         return WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
     }
+    // Polls of the kind (0 takeout, 1 delivery), the jobs each queued printed before the next.
+    static void pollsPrinted(int type, int polls) {
+        PrintSpoolRunner runner(PrintSpoolJob, {});
+        for (int poll = 0; poll < polls; ++poll) {
+            EXPECT_TRUE(type == 0 ? 출력_검색_포장() : 출력_검색_배달());
+            while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+            }
+        }
+    }
     // An entry window as its board opens it, after its first activation.
     static void openEntryWindow(OrderEntryForm* form) {
         form->m_FirstActivated = true;
@@ -2167,6 +2176,14 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         // time (or none) comes in with it.
         const char* timeOnly = nullptr;
         const char* request = nullptr;  // the request typed (takeout, delivery, reservation)
+        // Takeout and delivery, once the window is closed: polls whose list fails, or comes cut
+        // after the order's record, then one that reads it before staff make the entry again, or
+        // staff leave it alone for the polls.
+        int failedPolls = 0;
+        int cutPolls = 0;
+        bool pollFirst = false;
+        bool leftAlone = false;
+        int sheetTiming = 0;  // the kitchen sheet on arrival (0) or on acceptance (1)
     };
     const auto listFails = [](FakeServer& s, const std::string& list, int spared) {
         s.spareReplies(list, spared);
@@ -2266,6 +2283,39 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
         {.name = "a request typed with a record's end tag, the reply lost after the server stored it, the lists unreadable, "
                  "made again",
          .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .request = "빨리]memo </menurzzs><menurzzs> memo[요"},
+        // A kept registration through an outage of the lists, settled by each road.
+        {.name = "the reply lost after the server stored it, the lists unreadable, the same order made again, the sheet "
+                 "on acceptance",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .sheetTiming = 1},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list fails, left alone",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .failedPolls = 9, .leftAlone = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list fails, left alone, "
+                 "the sheet on acceptance",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .failedPolls = 9, .leftAlone = true, .sheetTiming = 1},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list fails, the same "
+                 "order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .failedPolls = 9},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list fails, the same "
+                 "order made again, the sheet on acceptance",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .failedPolls = 9, .sheetTiming = 1},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list fails, a poll that "
+                 "reads it, the same order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .failedPolls = 9, .pollFirst = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, a restart, nine polls whose list fails, "
+                 "the same order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Restart, .failedPolls = 9},
+        {.name = "the reply lost before the server acted, the lists unreadable, nine polls whose list fails, the same order "
+                 "made again",
+         .arm = lostUnheardListsUnread, .again = Fault::Reopen, .failedPolls = 9},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list comes cut, left "
+                 "alone",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .cutPolls = 9, .leftAlone = true},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list comes cut, left "
+                 "alone, the sheet on acceptance",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .cutPolls = 9, .leftAlone = true, .sheetTiming = 1},
+        {.name = "the reply lost after the server stored it, the lists unreadable, nine polls whose list comes cut, the "
+                 "same order made again",
+         .arm = lostAfterStoredListsUnread, .again = Fault::Reopen, .cutPolls = 9},
     };
     const char* const picks[] = {"짜장면◈1◈2◈7000◈14000", "짬뽕◈1◈1◈8000◈8000", "냉면◈1◈1◈9000◈9000", "김밥◈1◈1◈3500◈3500"};
     // The other order staff enter for the same customer.
@@ -2403,6 +2453,8 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
     };
 
     int row = 0, tried = 0, registrations = 0, sheets = 0, bills = 0, messages = 0;
+    // The kept registrations settled by the polls' roads: orders, sheets, bills.
+    std::map<std::string, std::array<int, 3>> byRoad;
     for (const Fault& fault : faults)
         for (const Entry entry : {Takeout, Delivery, Reservation, Waiting}) {
             // A delivery is for today or a day its picker allows; a walk-in waits now. Only the
@@ -2415,8 +2467,12 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
             if (fault.overFirst && entry != Waiting) continue;
             if (fault.otherOrder && fault.again == Fault::Stay && entry == Waiting) continue;
             if (fault.request && entry == Waiting) continue;
+            const bool polledRoad =
+                fault.failedPolls > 0 || fault.cutPolls > 0 || fault.pollFirst || fault.leftAlone || fault.sheetTiming != 0;
+            if (polledRoad && entry != Takeout && entry != Delivery) continue;
             SCOPED_TRACE(testing::Message() << entryNames[entry] << ", " << fault.name);
             ++tried;
+            acceptedTelephoneOrdersPrintToLog(fault.sheetTiming);
             const QString phone = QStringLiteral("010-6%1-%2").arg(row, 3, 10, QLatin1Char('0')).arg(1000 + row);
             ++row;
             const std::string digits = PhoneDigits(phone).toStdString();
@@ -2477,21 +2533,48 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
                 if (fault.again == Fault::Restart) {
                     restartClient();
                     SetMessageBoxHandler(&boxes.box);
-                    acceptedTelephoneOrdersPrintToLog();
+                    acceptedTelephoneOrdersPrintToLog(fault.sheetTiming);
                 }
                 if (entry == Waiting && (fault.overFirst || fault.otherOrder))
                     server.withStore([&digits](FakeStore& s) {
                         for (auto& e : WaitingFake(s).entries)
                             if (e.fields["phone"] == digits) e.state = "완료";
                     });
-                form = open(entry, phone, fault.pastDay);
-                typeRequest(form.get(), fault.request);
-                if (fault.otherOrder) pick(form.get(), otherPicks[entry]);
+                if (polledRoad) {
+                    // The lists fail poll after poll (or come cut), then read again.
+                    const std::string list = boards[entry]->listPath.toStdString();
+                    if (fault.failedPolls > 0) server.loseReplies(list, -1, 500);
+                    if (fault.cutPolls > 0) {
+                        // A finished order of another phone comes last on the list, and its record is cut.
+                        server.withStore([&](FakeStore& s) {
+                            const std::map<std::string, std::string> fields{{"phone", "01055551234"}};
+                            const std::string day = FakeNow(s).date().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+                            if (entry == Takeout) TakeoutFake(s).orders.push_back({900000 + row, day, "완료", fields});
+                            if (entry == Delivery) DeliveryFake(s).orders.push_back({900000 + row, day, "완료", fields});
+                        });
+                        server.cutReplies(list, -1);
+                    }
+                    PrintSpoolRunner runner(PrintSpoolJob, {});
+                    const auto poll = [&] {
+                        EXPECT_TRUE(entry == Takeout ? 출력_검색_포장() : 출력_검색_배달());
+                        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                        }
+                    };
+                    for (int n = 0; n < fault.failedPolls + fault.cutPolls; ++n) poll();
+                    server.loseReplies(list, 0);
+                    server.cutReplies(list, 0);
+                    if (fault.pollFirst) poll();
+                }
+                if (!fault.leftAlone) {
+                    form = open(entry, phone, fault.pastDay);
+                    typeRequest(form.get(), fault.request);
+                    if (fault.otherOrder) pick(form.get(), otherPicks[entry]);
+                }
             }
             // Staff press, and press again while the window stays open, as what it says asks.
             boxes.box.reset();
-            for (int press = 0; press < 4 && form->isVisible(); ++press) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
-            EXPECT_FALSE(form->isVisible()) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
+            for (int press = 0; form && press < 4 && form->isVisible(); ++press) QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            if (form) EXPECT_FALSE(form->isVisible()) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
             messages += int(boxes.box.shown.size());
             if (fault.otherOrder)
                 EXPECT_TRUE(boxes.box.texts().join(QChar(u'|')).contains(RegistrationEarlierFoundText(QString()).left(20)))
@@ -2521,6 +2604,12 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
                     EXPECT_EQ(count(pollUtf8("[ 영 수 증 ]"), picked), 1) << picked;
                     sheets += count(pollUtf8(sheetTitle[entry]), picked);
                     bills += count(pollUtf8("[ 영 수 증 ]"), picked);
+                    if (polledRoad) {
+                        std::array<int, 3>& of = byRoad[std::string(entryNames[entry]) + ", " + fault.name];
+                        of[0] += 1;
+                        of[1] += count(pollUtf8(sheetTitle[entry]), picked);
+                        of[2] += count(pollUtf8("[ 영 수 증 ]"), picked);
+                    }
                 }
                 for (const QString& notice : surface.notices) {
                     EXPECT_FALSE(notice.contains(pollUtf8("전화주문"))) << notice.toStdString();
@@ -2554,6 +2643,9 @@ TEST_F(OrderPolling, EveryTelephoneEntryRegistersOnceAndPrintsOneSheetAndOneBill
     RecordProperty("messages", messages);
     std::cout << "entries " << tried << ", registrations " << registrations << ", sheets " << sheets << ", bills " << bills
               << ", messages " << messages << std::endl;
+    for (const auto& [road, figures] : byRoad)
+        std::cout << "[ kept registrations ] " << road << ": " << figures[0] << " orders, " << figures[1] << " sheets, "
+                  << figures[2] << " bills" << std::endl;
     EXPECT_TRUE(server.violations().empty());
 }
 
@@ -2632,6 +2724,89 @@ TEST_F(OrderPolling, AnUnknownRegistrationsMarkNeverSettlesOnAnotherOrderOfThePh
         for (const auto& o : DeliveryFake(s).orders) stored += o.fields.count("phone") && o.fields.at("phone") == digits;
     });
     EXPECT_EQ(stored, 2);
+    EXPECT_TRUE(server.violations().empty());
+}
+
+// A delivery registration whose reply was lost, the lists after it unreadable: its outcome stays
+// unknown and staff close the window. Polls whose list fails give its kitchen mark up at no count,
+// nor once it is two days old. Where the request was lost before the server acted, the first whole
+// list then gives the mark up, and staff are shown it with its phone and what it ordered, though the
+// sheet prints on acceptance. Where the server stored it, staff enter the order again two days on:
+// the kept one is found (the entry, of another day, is registered as an order of its own), and
+// each of the two orders prints its kitchen sheet (on arrival) and its bill once.
+TEST_F(OrderPolling, AKeptRegistrationIsGivenUpOnlyOnAWholeListAndNamedToStaff) {
+    struct Case {
+        const char* name;
+        bool stored;
+        int sheetTiming;
+    };
+    const Case cases[] = {{"the request lost before the server acted, left alone", false, 1},
+                          {"the reply lost after the server stored it, entered again", true, 0}};
+    const QString pick = pollUtf8("짬뽕◈1◈1◈8000◈8000");
+    const std::string path = "/vbPHP/deliveryorder.php";
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixedWall = QDateTime();
+        acceptedTelephoneOrdersPrintToLog(c.sheetTiming);
+        const QString phone = QStringLiteral("010-6991-%1").arg(1000 + row++);
+        std::unique_ptr<frm배달_수기등록> form = openDeliveryEntry(phone, pick);
+        if (c.stored)
+            server.loseReplies(path, 1);
+        else
+            server.dropUnheard(path, 1);
+        server.spareReplies(kDeliveryList, 2);
+        server.loseReplies(kDeliveryList, kListReadTries, 500);
+        QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+        ASSERT_EQ(PhoneRegistrations(1).size(), 1);
+        const PhoneRegistration mark = PhoneRegistrations(1).value(0);
+        QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+        EXPECT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+        form.reset();
+
+        server.loseReplies(kDeliveryList, -1, 500);
+        for (const int days : {0, 2}) {
+            fixedWall = QDateTime::currentDateTime().addDays(days);
+            for (int poll = 0; poll < 9; ++poll) EXPECT_TRUE(출력_검색_배달());
+            EXPECT_EQ(PhoneRegistrations(1).size(), 1) << days << " days on";
+        }
+        server.loseReplies(kDeliveryList, 0);
+        const QString log = WallNow().toString(QStringLiteral("yyMMdd")) + QStringLiteral("_PRN.log");
+        const qsizetype logged = loggedSlips(readAll(log)).size();
+        if (c.stored) {
+            form = openDeliveryEntry(phone, pick);
+            boxes.box.reset();
+            QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+            EXPECT_TRUE(boxes.box.texts().value(1).startsWith(RegistrationEarlierFoundText(QString()).left(20)))
+                << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
+            form.reset();
+        }
+        pollsPrinted(1, 3);
+        QCoreApplication::processEvents();  // the notices come by queued calls
+        EXPECT_TRUE(PhoneRegistrations(1).isEmpty());
+        QStringList told = surface.notices;
+        told.removeIf([](const QString& notice) { return !notice.contains(pollUtf8("전화주문")); });
+        const QList<LoggedSlip> slips = loggedSlips(readAll(log)).mid(logged);
+        const auto count = [&](const char* title) {
+            return std::count_if(slips.cbegin(), slips.cend(), [&](const LoggedSlip& s) {
+                return s.text.contains(pollUtf8(title)) && s.text.contains(pollUtf8("짬뽕")) && s.text.contains(phone);
+            });
+        };
+        if (c.stored) {
+            EXPECT_TRUE(told.isEmpty()) << told.join('\n').toStdString();
+            EXPECT_EQ(count("★★ 배달 주문서 ★★"), 2);
+            EXPECT_EQ(count("[ 영 수 증 ]"), 2);
+        } else {
+            EXPECT_EQ(told, QStringList{UnsettledRegistrationNotice(1, mark.phoneDigits, mark.noted, {}, {}, pollUtf8("짬뽕 x1"))});
+        }
+        server.withStore([&](FakeStore& s) {
+            for (auto& o : DeliveryFake(s).orders)
+                if (o.fields["phone"] == PhoneDigits(phone).toStdString()) o.state = "완료";
+        });
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
+    }
     EXPECT_TRUE(server.violations().empty());
 }
 
@@ -2758,12 +2933,7 @@ TEST_F(OrderPolling, ADeliveryWithALostReplyIsFoundUnderEveryTimeSetting) {
                 EXPECT_FALSE(form->isVisible());
                 EXPECT_EQ(stored(digits), 1);
                 form.reset();
-                PrintSpoolRunner runner(PrintSpoolJob, {});
-                for (int poll = 0; poll < 3; ++poll) {
-                    EXPECT_TRUE(출력_검색_배달());
-                    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
-                    }
-                }
+                pollsPrinted(1, 3);
                 QCoreApplication::processEvents();  // the notices come by queued calls
                 const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
                 const auto count = [&](const char* title) {
@@ -2976,7 +3146,7 @@ TEST_F(KeptRegistrations, AKeptRegistrationIsFoundAndSettledOnlyUnderItsStoresLo
 TEST_F(KeptRegistrations, OneAnEarlierVersionKeptForNoStoreIsTheStoresTheFolderLastLoggedInTo) { underTwoStores(true); }
 
 void KeptRegistrations::underTwoStores(bool storeless) {
-    acceptedTelephoneOrdersPrintToLog(0);
+    const QString printLog = acceptedTelephoneOrdersPrintToLog(0);
     const QString phone = QStringLiteral("010-6996-1000");
     const QString key = RegistrationPhoneKey(phone);
     const auto open = [&](const char* picked) {
@@ -3042,12 +3212,26 @@ void KeptRegistrations::underTwoStores(bool storeless) {
     EXPECT_EQ(boxes.box.texts().value(1), RegistrationFoundText());
     EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), sends + 1);
     EXPECT_FALSE(UnsettledRegistrationOf(1, key).has_value());
-    ASSERT_EQ(PhoneRegistrations(0).size(), 1);
-    EXPECT_FALSE(PhoneRegistrations(0).value(0).orderNo.isEmpty());
     // Nothing of another store's waits now: the line that said so is cleared.
+    const qsizetype logged = loggedSlips(readAll(printLog)).size();
     EXPECT_TRUE(출력_검색_포장());
     QCoreApplication::processEvents();
     EXPECT_TRUE(surface.notices.last().isEmpty()) << surface.notices.last().toStdString();
+    // The order settled is owed its kitchen sheet, which prints once.
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    for (int poll = 0; poll < 2; ++poll) {
+        while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+        }
+        EXPECT_TRUE(출력_검색_포장());
+    }
+    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+    }
+    const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+    EXPECT_EQ(std::count_if(slips.cbegin(), slips.cend(), [](const LoggedSlip& s) {
+                  return s.text.contains(pollUtf8("< 포장 주문서 >")) && s.text.contains(pollUtf8("짜장면"));
+              }),
+              1);
+    EXPECT_TRUE(PhoneRegistrations(0).isEmpty());
     EXPECT_TRUE(server.violations().empty());
 }
 

@@ -558,10 +558,11 @@ std::optional<RegistrationLook> OrderEntryForm::lookAgain() {
     if (!withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day, sent.facts.typed); })) return std::nullopt;
     RegistrationLook look = LookForRegistration(sent.before, after, sent.facts);
     if (look.seen == RegistrationSeen::Registered) {
+        // Its order is owed what it has not had, whatever the polls did meanwhile; the facts kept
+        // with it hold the polls to its own order until then.
+        if (const std::optional<int> type = polledOrderType(*sent.board))
+            SettleKeptRegistration(*type, sent.mark, look.orderNo);
         forgetUnsettled(sent);
-        PhoneOrders made = *after;
-        made.numbers = {look.orderNo};
-        registrationTaken(*sent.board, sent.mark, made, sent.facts);
         ownValuesMade(*sent.board, sent.ownKey, sent.facts, look.orderNo);
     } else if (look.seen == RegistrationSeen::NotRegistered) {
         forgetUnsettled(sent);
