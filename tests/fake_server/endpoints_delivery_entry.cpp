@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -58,7 +59,8 @@ KVFAKE_ENDPOINTS(delivery_entry) {
         if (day.empty() || day == "today") day = today;
         // The requested time: the time sent read as a clock (now for none), or the server's own
         // reckoning; the time stands as it was sent in "deliverytime".
-        const std::string sentClock = FakeSentClock(req.field("time"));
+        std::string sentClock;
+        std::tie(day, sentClock) = FakeEntryMoment(store, day, req.field("time"));
         const std::string clock = sentClock.empty() || s.ownRequestedTime ? now : sentClock;
         DeliveryFakeOrder o;
         o.day = today;

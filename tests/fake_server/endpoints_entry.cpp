@@ -70,9 +70,9 @@ KVFAKE_ENDPOINTS(entry) {
         TakeoutFakeOrder o;
         o.num = s.nextOrderNum++;
         for (const TakeoutFakeOrder& other : takeout.orders) o.num = std::max(o.num, other.num + 1);
-        o.day = req.field("day");
+        const auto [pickupDay, pickup] = FakeEntryMoment(store, req.field("day"), req.field("time"));
+        o.day = pickupDay;
         o.state = s.registeredState;
-        const std::string pickup = FakeSentClock(req.field("time"));
         o.fields = {{"serialnumber", TakeoutFakeNextSerial(takeout, o.day)},
                     {"regdates", today},
                     {"regdates2", FakeWeekday(today)},

@@ -2935,7 +2935,7 @@ TEST_F(OrderPolling, AKeptRegistrationDifferingOnlyInTheRequestAsksStaff) {
             boxes.box.answers = {MsgResult::Yes, yes ? MsgResult::Yes : MsgResult::No};
             QTest::mouseClick(form->CMD[1], Qt::LeftButton);
             EXPECT_EQ(boxes.box.texts(), (QStringList{pollUtf8("주문 건을 등록하시겠습니까?"),
-                                                      RegistrationRequestDiffersQuestion(QString::number(made))}));
+                                                      RegistrationEntryDiffersQuestion(QString::number(made), {pollUtf8("요청사항")})}));
             EXPECT_FALSE(form->isVisible());
             EXPECT_EQ(server.requestCount(path), sends + (yes ? 1 : 0));
             form.reset();

@@ -165,7 +165,7 @@ TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
                             "</menuliner>]menu");
     RegistrationFacts takeout;
     takeout.day = QDate(2026, 12, 17);
-    takeout.clock = RegistrationFacts::clockOfWords(u("오후 6시"), u("30분"));
+    takeout.setTime(RegistrationFacts::minutesOfWords(u("오후 6시"), u("30분")));
     takeout.selection = pick;
     RegistrationFacts delivery;
     delivery.selection = pick;
@@ -217,9 +217,10 @@ TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
     const RegistrationFacts kept = RegistrationFacts::fromText(delivery.text());
     EXPECT_EQ(kept.text(), delivery.text());
     EXPECT_EQ(RegistrationFacts::fromText(takeout.text()).clock, takeout.clock);
-    // Noon and midnight are both written "오후 12시": that hour states no time.
-    EXPECT_FALSE(RegistrationFacts::clockOfWords(u("오후 12시"), u("00분")));
-    EXPECT_EQ(RegistrationFacts::clockOfWords(u("오전 0시"), u("10분")), QTime(0, 10));
+    // The entries' last hour item, "오후 12시", is hour 24: the end of the day.
+    EXPECT_EQ(RegistrationFacts::minutesOfWords(u("오후 12시"), u("00분")), 24 * 60);
+    EXPECT_EQ(RegistrationFacts::minutesOfWords(u("오후 0시"), u("10분")), 12 * 60 + 10);
+    EXPECT_EQ(RegistrationFacts::minutesOfWords(u("오전 0시"), u("10분")), 10);
 }
 
 // One customer's typing never makes the list unreadable: a record ended by a typed end tag and
@@ -286,10 +287,10 @@ TEST(RegistrationCheck, EachTimeIsComparedWithTheFieldThatHoldsWhatWasSent) {
     RegistrationFacts hourOnly;
     hourOnly.timeText = u("오후 5시");
     RegistrationFacts takeout;
-    takeout.clock = RegistrationFacts::clockOfWords(u("오후 6시"), u("30분"));
-    EXPECT_EQ(RegistrationFacts::clockOfText(u("오전 11시 30분")), QTime(11, 30));
-    EXPECT_EQ(RegistrationFacts::clockOfText(u("11:00~12:00")), QTime(11, 0));
-    EXPECT_FALSE(RegistrationFacts::clockOfText(u("점심")));
+    takeout.setTime(RegistrationFacts::minutesOfWords(u("오후 6시"), u("30분")));
+    EXPECT_EQ(RegistrationFacts::minutesOfText(u("오전 11시 30분")), 11 * 60 + 30);
+    EXPECT_EQ(RegistrationFacts::minutesOfText(u("11:00~12:00")), 11 * 60);
+    EXPECT_FALSE(RegistrationFacts::minutesOfText(u("점심")));
     const struct {
         const RegistrationFacts& sent;
         const char* fields;
@@ -328,20 +329,23 @@ TEST(RegistrationCheck, AnEntryIsTheKeptOrderOnlyOnItsOwnDay) {
     kept.orderedOn = QDate(2026, 12, 17);
     kept.timeText = QString();
     kept.selection = u("짜장면◈1◈2◈7000◈14000");
-    kept.request = u("문 앞에 두세요");
+    kept.entered = {{u("요청사항"), u("문 앞에 두세요")}, {u("주소"), u("역삼동 123-4")}};
     RegistrationFacts entry = kept;
     EXPECT_TRUE(entry.sameOrderAs(kept));
     entry.orderedOn = kept.orderedOn.addDays(1);
     EXPECT_FALSE(entry.sameOrderAs(kept));
     entry = kept;
-    entry.request = u("벨 누르지 마세요");
+    entry.entered[u("요청사항")] = u("벨 누르지 마세요");
+    entry.entered[u("주소")] = u("역삼동 55");
     EXPECT_TRUE(entry.sameOrderAs(kept));
-    EXPECT_FALSE(entry.sameRequestAs(kept));
-    entry.request.reset();
-    EXPECT_TRUE(entry.sameRequestAs(kept));
+    EXPECT_EQ(entry.enteredDifferences(kept), (QStringList{u("요청사항"), u("주소")}));
+    // What one of the two does not carry (kept by an older version) is not compared.
+    entry.entered.remove(u("요청사항"));
+    EXPECT_EQ(entry.enteredDifferences(kept), QStringList{u("주소")});
+    EXPECT_EQ(entry.enteredDifferences(RegistrationFacts::fromText(u("{\"request\":\"문 앞에 두세요\"}"))), QStringList());
     const RegistrationFacts back = RegistrationFacts::fromText(kept.text());
     EXPECT_EQ(back.text(), kept.text());
-    EXPECT_TRUE(back.sameOrderAs(kept) && back.sameRequestAs(kept));
+    EXPECT_TRUE(back.sameOrderAs(kept) && back.enteredDifferences(kept).isEmpty());
     EXPECT_EQ(back.timeText, QString());
 }
 
