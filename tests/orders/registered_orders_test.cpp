@@ -771,6 +771,38 @@ TEST_F(RegisteredOrders, ARegistrationJustBeforeMidnightIsLookedForInItsDayAfter
     EXPECT_EQ(phoneOrderCount(TakeoutBoardKind(), u("010-7900-1000"), day), 1);
 }
 
+// A takeout order for the end of a day ("오후 12시"), which the server writes on the next day, kept
+// with its outcome unknown and looked for two days later, when the server's list from its today
+// leaves out both days: the list of the day it landed on is read, it is found, nothing goes again.
+TEST_F(RegisteredOrders, AnOrderAtTheEndOfADayIsLookedForOnTheDayItLandedOn) {
+    const QDate day = QDate::currentDate().addDays(10);
+    TestClock clock(QDateTime(day, QTime(9, 0)));
+    const auto serverDay = [this](const QDate& d) {
+        server.withStore([&](FakeStore& s) { TakeoutFake(s).today = d.toString(u("yyyy-MM-dd")).toStdString(); });
+    };
+    serverDay(day);
+    frm포장_수기등록 entry;
+    openEntry(&entry);
+    entry.txt연락처->setText(u("010-7910-1000"));
+    entry.dtp포장일->setDate(day);
+    entry.cob포장시->setCurrentText(u("오후 12시"));
+    const std::string list = TakeoutBoardKind().listPath.toStdString();
+    server.loseReplies("/vbPHP/TOorder.php", 1);
+    server.spareReplies(list, 2);
+    server.loseReplies(list, kListReadTries, 500);
+    box.reset();
+    QTest::mouseClick(entry.CMD[1], Qt::LeftButton);
+    ASSERT_EQ(box.texts().value(1), RegistrationUnreadText());
+    clock.setWall(QDateTime(day.addDays(2), QTime(9, 0)));
+    serverDay(day.addDays(2));
+    box.reset();
+    QTest::mouseClick(entry.CMD[1], Qt::LeftButton);
+    EXPECT_EQ(box.texts(), QStringList{RegistrationFoundText()});
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), 1);
+    EXPECT_EQ(phoneOrderCount(TakeoutBoardKind(), u("010-7910-1000"), day.addDays(1)), 1);
+}
+
 // The last order the store holds of a board's kind.
 long long lastStored(FakeServer& server, const BoardKind& board) {
     long long num = 0;
