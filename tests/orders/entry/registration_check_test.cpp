@@ -174,6 +174,16 @@ TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
     delivery.type1 = u("0");
     delivery.type2 = u("0");
     const QString day = u("regdatess[2026-12-17]regdatess regdatess3[18:30]regdatess3 ");
+    // "오후 12시" is the end of the day, which the server writes on that day at 24:mm or on the next at 00:mm.
+    RegistrationFacts endOfDay;
+    endOfDay.day = QDate(2026, 12, 17);
+    endOfDay.setTime(RegistrationFacts::minutesOfWords(u("오후 12시"), u("30분")));
+    endOfDay.selection = pick;
+    RegistrationFacts deliveryAtEnd = delivery;
+    deliveryAtEnd.day = QDate(2026, 12, 17);
+    deliveryAtEnd.timeText = u("오후 12시 30분");
+    deliveryAtEnd.dayEnd = true;
+    const auto at = [&menu](const char* dayAndTime) { return u(dayAndTime) + u(" ") + menu; };
     const struct {
         const char* name;
         const RegistrationFacts& sent;
@@ -195,6 +205,18 @@ TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
         {"another amount", delivery, menu + u(" totalprice[2000]totalprice"), false},
         {"another fee", delivery, menu + u(" deliverytip[0]deliverytip"), false},
         {"another timing", delivery, menu + u(" type1[1]type1"), false},
+        {"the day's end, on the next day", endOfDay, at("regdatess[2026-12-18]regdatess regdatess3[00:30]regdatess3"), true},
+        {"the day's end, as 24:30", endOfDay, at("regdatess[2026-12-17]regdatess regdatess3[24:30]regdatess3"), true},
+        {"the day's end, its time alone", endOfDay, at("regdatess3[00:30]regdatess3"), true},
+        {"the day's start", endOfDay, at("regdatess[2026-12-17]regdatess regdatess3[00:30]regdatess3"), false},
+        {"noon", endOfDay, at("regdatess[2026-12-17]regdatess regdatess3[12:30]regdatess3"), false},
+        {"the next day's end", endOfDay, at("regdatess[2026-12-18]regdatess regdatess3[24:30]regdatess3"), false},
+        {"a delivery at the day's end, on the next day", deliveryAtEnd,
+         at("regdatess[2026-12-18]regdatess deliverytime[오후 12시 30분]deliverytime"), true},
+        {"a delivery at the day's end, its time as 24:30", deliveryAtEnd,
+         at("regdatess[2026-12-17]regdatess deliverytime[24:30]deliverytime"), true},
+        {"a delivery two days on", deliveryAtEnd, at("regdatess[2026-12-19]regdatess deliverytime[오후 12시 30분]deliverytime"),
+         false},
     };
     for (const auto& r : records) {
         const QString reply = QStringLiteral("allcount[1]allcount ") +
@@ -217,6 +239,8 @@ TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
     const RegistrationFacts kept = RegistrationFacts::fromText(delivery.text());
     EXPECT_EQ(kept.text(), delivery.text());
     EXPECT_EQ(RegistrationFacts::fromText(takeout.text()).clock, takeout.clock);
+    EXPECT_TRUE(RegistrationFacts::fromText(endOfDay.text()).sameOrderAs(endOfDay));
+    EXPECT_FALSE(RegistrationFacts::fromText(endOfDay.text()).sameOrderAs(takeout));
     // The entries' last hour item, "오후 12시", is hour 24: the end of the day.
     EXPECT_EQ(RegistrationFacts::minutesOfWords(u("오후 12시"), u("00분")), 24 * 60);
     EXPECT_EQ(RegistrationFacts::minutesOfWords(u("오후 0시"), u("10분")), 12 * 60 + 10);
