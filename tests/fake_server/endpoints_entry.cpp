@@ -58,7 +58,8 @@ KVFAKE_ENDPOINTS(entry) {
         return FakeResponse::text("성공");
     });
     // A telephone order joins the list (in registeredState) as the board and the detail read it: placed now, picked
-    // up at the clock time of the hour and minute items sent, under the day's next serial.
+    // up at the clock time of the hour and minute items sent (the last hour item, the end of the day,
+    // as FakeEntryMoment stores it), under the day's next serial.
     server.on("/vbPHP/TOorder.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         EntryFakeState& s = EntryFake(store);
