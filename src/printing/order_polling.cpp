@@ -95,10 +95,13 @@ bool acceptOrder(const OrderPollKind& kind, qint32 orderNo) {
 
 // The list of the kind: the first poll asks for the last six days by date, later ones
 // for every order the server still shows. A telephone order registered here for a day before
-// the server's today is in the first form only: it is asked so while one waits.
+// the server's today is in the first form only, one for a day after it in the second only:
+// while one waits, the two forms take turns.
 QString fetchOrderList(const OrderPollKind& kind, const QDate& today) {
-    const bool first =
-        !g_OrderPolling.g_FirstPoll[static_cast<size_t>(kind.index)] || PhoneRegistrationsWantPastDays(kind.orderType);
+    bool& askedPast = g_OrderPolling.g_AskedPastDays[static_cast<size_t>(kind.index)];
+    const bool first = !g_OrderPolling.g_FirstPoll[static_cast<size_t>(kind.index)] ||
+                       (PhoneRegistrationsWantPastDays(kind.orderType) && !askedPast);
+    askedPast = first;
     const QString all = QStringLiteral("all");
     RequestBody body;
     body.add(QStringLiteral("day"), first ? today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd")) : all)

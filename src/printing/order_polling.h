@@ -16,6 +16,8 @@ struct OrderPollingGlobals {
     // Until then every poll asks for the last six days by date, so a first poll that
     // met an outage is asked again the same way.
     std::array<bool, 2> g_FirstPoll{};
+    // Takeout, delivery: the last poll asked for the last six days by date.
+    std::array<bool, 2> g_AskedPastDays{};
 };
 extern OrderPollingGlobals g_OrderPolling;
 

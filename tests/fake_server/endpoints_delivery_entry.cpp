@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -56,9 +57,11 @@ KVFAKE_ENDPOINTS(delivery_entry) {
         const std::string now = stamp.toString(QStringLiteral("HH:mm")).toStdString();
         std::string day = req.field("day");
         if (day.empty() || day == "today") day = today;
-        // The requested time: the time sent read as a clock (now for none), or the server's own
-        // reckoning; the time stands as it was sent in "deliverytime".
-        const std::string sentClock = FakeSentClock(req.field("time"));
+        // The requested time: the time sent read as a clock (now for none; the end of the day as
+        // FakeEntryMoment stores it), or the server's own reckoning; the time stands as it was sent
+        // in "deliverytime".
+        std::string sentClock;
+        std::tie(day, sentClock) = FakeEntryMoment(store, day, req.field("time"));
         const std::string clock = sentClock.empty() || s.ownRequestedTime ? now : sentClock;
         DeliveryFakeOrder o;
         o.day = today;

@@ -58,7 +58,8 @@ KVFAKE_ENDPOINTS(entry) {
         return FakeResponse::text("성공");
     });
     // A telephone order joins the list (in registeredState) as the board and the detail read it: placed now, picked
-    // up at the clock time of the hour and minute items sent, under the day's next serial.
+    // up at the clock time of the hour and minute items sent (the last hour item, the end of the day,
+    // as FakeEntryMoment stores it), under the day's next serial.
     server.on("/vbPHP/TOorder.php", [](const FakeRequest& req, FakeStore& store) {
         if (!req.loginMatches(store)) return FakeResponse::text("로그인 실패");
         EntryFakeState& s = EntryFake(store);
@@ -70,9 +71,9 @@ KVFAKE_ENDPOINTS(entry) {
         TakeoutFakeOrder o;
         o.num = s.nextOrderNum++;
         for (const TakeoutFakeOrder& other : takeout.orders) o.num = std::max(o.num, other.num + 1);
-        o.day = req.field("day");
+        const auto [pickupDay, pickup] = FakeEntryMoment(store, req.field("day"), req.field("time"));
+        o.day = pickupDay;
         o.state = s.registeredState;
-        const std::string pickup = FakeSentClock(req.field("time"));
         o.fields = {{"serialnumber", TakeoutFakeNextSerial(takeout, o.day)},
                     {"regdates", today},
                     {"regdates2", FakeWeekday(today)},

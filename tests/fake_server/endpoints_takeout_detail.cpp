@@ -80,6 +80,18 @@ std::string FakeSentClock(const std::string& sent) {
     return t.isValid() ? sent.substr(0, 5) : std::string();
 }
 
+FakeEntryTimeState& FakeEntryTime(FakeStore& store) { return store.area<FakeEntryTimeState>("entry_time"); }
+
+std::pair<std::string, std::string> FakeEntryMoment(FakeStore& store, const std::string& day, const std::string& time) {
+    const std::string dayEnd = "오후 12시 ";
+    const std::string clock = FakeSentClock(time);
+    if (time.rfind(dayEnd, 0) != 0 || clock.size() != 5) return {day, clock};
+    if (FakeEntryTime(store).dayEndAsTwentyFour) return {day, "24" + clock.substr(2)};
+    const QDate d = QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) return {day, clock};
+    return {d.addDays(1).toString(QStringLiteral("yyyy-MM-dd")).toStdString(), "00" + clock.substr(2)};
+}
+
 int FakeMinutesUntil(const std::string& day, const std::string& hhmm) {
     const QDateTime at(QDate::fromString(QString::fromStdString(day), QStringLiteral("yyyy-MM-dd")),
                        QTime::fromString(QString::fromStdString(hhmm), QStringLiteral("HH:mm")));

@@ -35,6 +35,16 @@ std::string FakeClockOf(const std::string& words);
 // The clock time a registration sent as its time: the words of the hour and minute items, or a
 // fixed time that starts with its clock ("11:00~12:00"); "" for anything else.
 std::string FakeSentClock(const std::string& sent);
+// An entry's last hour item, "오후 12시", is hour 24, the end of the day: a registration's time of
+// "오후 12시 30분" on a day is stored as 00:30 of the next day, or, with dayEndAsTwentyFour, as
+// 24:30 of that day.
+struct FakeEntryTimeState {
+    bool dayEndAsTwentyFour = false;
+};
+FakeEntryTimeState& FakeEntryTime(FakeStore& store);
+// The day ("yyyy-MM-dd") and clock time a registration's day and time are stored as: the day, and
+// FakeSentClock of the time, but at the end of the day as FakeEntryTimeState says.
+std::pair<std::string, std::string> FakeEntryMoment(FakeStore& store, const std::string& day, const std::string& time);
 // Whole minutes from now to the day ("yyyy-MM-dd") at the clock time, 0 when that has passed or
 // does not read as a time: the remaining time the lists show.
 int FakeMinutesUntil(const std::string& day, const std::string& hhmm);

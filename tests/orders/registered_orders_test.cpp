@@ -54,11 +54,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <vector>
@@ -767,6 +769,143 @@ TEST_F(RegisteredOrders, ARegistrationJustBeforeMidnightIsLookedForInItsDayAfter
     EXPECT_FALSE(entry.isVisible());
     EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), 1);
     EXPECT_EQ(phoneOrderCount(TakeoutBoardKind(), u("010-7900-1000"), day), 1);
+}
+
+// A takeout order for the end of a day ("오후 12시"), which the server writes on the next day, kept
+// with its outcome unknown and looked for two days later, when the server's list from its today
+// leaves out both days: the list of the day it landed on is read, it is found, nothing goes again.
+TEST_F(RegisteredOrders, AnOrderAtTheEndOfADayIsLookedForOnTheDayItLandedOn) {
+    const QDate day = QDate::currentDate().addDays(10);
+    TestClock clock(QDateTime(day, QTime(9, 0)));
+    const auto serverDay = [this](const QDate& d) {
+        server.withStore([&](FakeStore& s) { TakeoutFake(s).today = d.toString(u("yyyy-MM-dd")).toStdString(); });
+    };
+    serverDay(day);
+    frm포장_수기등록 entry;
+    openEntry(&entry);
+    entry.txt연락처->setText(u("010-7910-1000"));
+    entry.dtp포장일->setDate(day);
+    entry.cob포장시->setCurrentText(u("오후 12시"));
+    const std::string list = TakeoutBoardKind().listPath.toStdString();
+    server.loseReplies("/vbPHP/TOorder.php", 1);
+    server.spareReplies(list, 2);
+    server.loseReplies(list, kListReadTries, 500);
+    box.reset();
+    QTest::mouseClick(entry.CMD[1], Qt::LeftButton);
+    ASSERT_EQ(box.texts().value(1), RegistrationUnreadText());
+    clock.setWall(QDateTime(day.addDays(2), QTime(9, 0)));
+    serverDay(day.addDays(2));
+    box.reset();
+    QTest::mouseClick(entry.CMD[1], Qt::LeftButton);
+    EXPECT_EQ(box.texts(), QStringList{RegistrationFoundText()});
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_EQ(server.requestCount("/vbPHP/TOorder.php"), 1);
+    EXPECT_EQ(phoneOrderCount(TakeoutBoardKind(), u("010-7910-1000"), day.addDays(1)), 1);
+}
+
+// The last order the store holds of a board's kind.
+long long lastStored(FakeServer& server, const BoardKind& board) {
+    long long num = 0;
+    server.withStore([&](FakeStore& s) {
+        if (&board == &TakeoutBoardKind()) num = TakeoutFake(s).orders.back().num;
+        if (&board == &DeliveryBoardKind()) num = DeliveryFake(s).orders.back().num;
+        if (&board == &ReservationBoardKind()) num = ReservationFake(s).reservations.back().num;
+        if (&board == &WaitingBoardKind()) num = WaitingFake(s).entries.back().num;
+    });
+    return num;
+}
+
+// A registration kept with its outcome unknown (its reply lost after the server stored it, the
+// lists after it unreadable) meets an entry of the same phone, in the window that sent it or in a
+// new one, that differs in one thing staff may have corrected: staff are asked, naming it; 예 sends
+// the entry, 아니오 sends nothing. An entry with nothing changed is the kept order: found, nothing
+// sent.
+TEST_F(RegisteredOrders, AKeptRegistrationMeetsAnEntryThatDiffersInWhatStaffTypedAndStaffAreAsked) {
+    const auto request = [](OrderEntryForm* f) {
+        f->findChild<QPlainTextEdit*>(u("txt요청사항"))->setPlainText(u("벨 누르지 마세요"));
+    };
+    const struct {
+        const char* kind;
+        const char* caption;  // "" for no change
+        std::function<void(OrderEntryForm*)> change;
+    } rows[] = {
+        {"delivery", "주소",
+         [](OrderEntryForm* f) {
+             static_cast<frm배달_수기등록*>(f)->addressChosen(
+                 FoundAddress{u("서울 강남구 역삼동 55"), u("서울 강남구 논현로 10"), u("역삼동"), u("127.0300"), u("37.5000")});
+         }},
+        {"delivery", "결제형태", [](OrderEntryForm* f) { f->cob결제->setCurrentIndex(1); }},
+        {"delivery", "요청사항", request},
+        {"delivery", "", [](OrderEntryForm*) {}},
+        {"waiting", "인원", [](OrderEntryForm* f) { static_cast<frm웨이팅_수기등록*>(f)->txt인원_총인원->setText(u("4")); }},
+        {"waiting", "합석여부", [](OrderEntryForm* f) { static_cast<frm웨이팅_수기등록*>(f)->opt합석여부[1]->setChecked(true); }},
+        {"waiting", "", [](OrderEntryForm*) {}},
+        {"reservation", "인원", [](OrderEntryForm* f) { static_cast<frm예약_수기등록*>(f)->txt인원_총인원->setText(u("4")); }},
+        {"reservation", "성함", [](OrderEntryForm* f) { static_cast<frm예약_수기등록*>(f)->txt성함->setText(u("김민수")); }},
+        {"reservation", "테이블", [](OrderEntryForm* f) { static_cast<frm예약_수기등록*>(f)->txt테이블->setText(u("창가 3번")); }},
+        {"reservation", "요청사항", request},
+        {"reservation", "", [](OrderEntryForm*) {}},
+        {"takeout", "주문유형", [](OrderEntryForm* f) { static_cast<frm포장_수기등록*>(f)->cob유형->setCurrentIndex(2); }},
+        {"takeout", "결제형태", [](OrderEntryForm* f) { f->cob결제->setCurrentIndex(1); }},
+        {"takeout", "요청사항", request},
+        {"takeout", "", [](OrderEntryForm*) {}},
+    };
+    int line = 0, asked = 0, found = 0, cases = 0;
+    for (const auto& r : rows) {
+        const EntryKind& kind = *std::find_if(entryKinds().cbegin(), entryKinds().cend(),
+                                              [&r](const EntryKind& k) { return std::string(k.name) == r.kind; });
+        const bool differs = *r.caption != 0;
+        for (const bool sameWindow : {false, true})
+            for (const MsgResult answer : {MsgResult::Yes, MsgResult::No}) {
+                if (!differs && answer == MsgResult::No) continue;
+                SCOPED_TRACE(std::string(r.kind) + ", " + (differs ? r.caption : "nothing changed") +
+                             (sameWindow ? ", the same window" : ", a new window") +
+                             (differs ? (answer == MsgResult::Yes ? ", 예" : ", 아니오") : ""));
+                ++cases;
+                const QString phone = u("010-7820-") + QString::number(1000 + line++);
+                const std::string list = kind.board().listPath.toStdString();
+                std::unique_ptr<OrderEntryForm> form = kind.open(phone);
+                server.loseReplies(kind.path, 1);
+                server.spareReplies(list, 2);
+                server.loseReplies(list, kListReadTries, 500);
+                box.reset();
+                QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                ASSERT_EQ(box.texts().value(1), RegistrationUnreadText());
+                const long long kept = lastStored(server, kind.board());
+                if (!sameWindow) {
+                    QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
+                    ASSERT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
+                    form = kind.open(phone);
+                }
+                r.change(form.get());
+                const int sends = server.requestCount(kind.path);
+                box.reset();
+                // The window that sent it reads the lists before it asks anything; a new one asks
+                // whether to register first.
+                box.answers = sameWindow ? QList<MsgResult>{answer, MsgResult::Yes} : QList<MsgResult>{MsgResult::Yes, answer};
+                QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                const QStringList told = box.texts();
+                if (!differs) {
+                    EXPECT_TRUE(told.contains(RegistrationFoundText())) << told.join(u(" | ")).toStdString();
+                    found += told.contains(RegistrationFoundText());
+                    EXPECT_EQ(server.requestCount(kind.path), sends);
+                    EXPECT_FALSE(form->isVisible());
+                    continue;
+                }
+                const QString question = RegistrationEntryDiffersQuestion(QString::number(kept), {u(r.caption)});
+                EXPECT_EQ(told.value(sameWindow ? 0 : 1), question) << told.join(u(" | ")).toStdString();
+                asked += told.contains(question);
+                EXPECT_EQ(server.requestCount(kind.path), sends + (answer == MsgResult::Yes ? 1 : 0));
+                // A walk-in's server refuses a phone still waiting, its own guard, and staff are told.
+                const bool refused = answer == MsgResult::Yes && kind.board == &WaitingBoardKind;
+                EXPECT_EQ(form->isVisible(), refused);
+                if (refused) EXPECT_EQ(told.last(), u("이미 신청된 번호입니다!"));
+                EXPECT_EQ(phoneOrderCount(kind.board(), phone), answer == MsgResult::Yes && !refused ? 2 : 1);
+            }
+    }
+    std::cout << "kept registrations meeting an entry that differs: asked " << asked << ", the same entry found " << found
+              << ", of " << cases << std::endl;
+    EXPECT_TRUE(server.violations().empty());
 }
 
 // Where a detail load's reply breaks off: just after that occurrence of a marker (-1 the last);

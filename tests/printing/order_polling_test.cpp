@@ -2960,6 +2960,120 @@ TEST_F(OrderPolling, ADeliveryWithALostReplyIsFoundUnderEveryTimeSetting) {
     EXPECT_TRUE(server.violations().empty());
 }
 
+// The entries' last hour item, "오후 12시", is hour 24: the end of the day, which the server writes as
+// the next day's 00:mm or as 24:mm of the day. A registration at that hour whose reply is lost after
+// the server stored it is found either way, for takeout today and tomorrow and for a delivery on a
+// designated day with a free time or with the store's frames: sent once, told found, one sheet,
+// with the polls running all day or the program just started (its first list asks the past days,
+// which leave out an order for a day to come).
+TEST_F(OrderPolling, ARegistrationAtTheEndOfTheDayIsFoundWhicheverDayTheServerWritesItOn) {
+    const QString printLog = acceptedTelephoneOrdersPrintToLog();
+    const QString pick = pollUtf8("짬뽕◈1◈1◈8000◈8000");
+    const QDate today = wallNow().date();
+    struct Case {
+        const char* name;
+        int type;  // 0 takeout, 1 delivery
+        int daysAhead;
+        const char* frames;  // the designated day's frames, "" for a free time
+        const char* minute;
+    };
+    const Case cases[] = {
+        {"takeout today", 0, 0, "", "00분"},
+        {"takeout tomorrow", 0, 1, "", "30분"},
+        {"delivery on a designated day, a free time", 1, 2, "", "00분"},
+        {"delivery on a designated day, its frames", 1, 3, "오후 12시 30분", ""},
+    };
+    int row = 0, found = 0, tried = 0;
+    for (const Case& c : cases)
+        for (const bool asTwentyFour : {false, true})
+            for (const bool justStarted : {false, true}) {
+                SCOPED_TRACE(testing::Message() << c.name << (asTwentyFour ? ", written 24:mm of the day" : ", written 00:mm of the next day")
+                                                << (justStarted ? ", the program just started" : ", the polls running"));
+                ++tried;
+                if (justStarted) {
+                    restartClient();
+                    SetMessageBoxHandler(&boxes.box);
+                    acceptedTelephoneOrdersPrintToLog();
+                } else {
+                    EXPECT_TRUE(출력_검색_포장() && 출력_검색_배달());
+                }
+                const QString phone = QStringLiteral("010-7240-%1").arg(1000 + row++);
+                const QDate day = today.addDays(c.daysAhead);
+                server.withStore([&](FakeStore& s) {
+                    FakeEntryTime(s).dayEndAsTwentyFour = asTwentyFour;
+                    FakeDeliverySettings& d = FakeDeliverySettings::of(s);
+                    d.hours["DeliveryTimeSettingType"] = "1";
+                    d.hours["DeliveryTimeSetting2"] = *c.frames ? FakeDeliverySettings::dayText("1", "1", {"오후 2시 00분", c.frames})
+                                                                : FakeDeliverySettings::dayText("0", "1", {});
+                });
+                std::unique_ptr<OrderEntryForm> form;
+                if (c.type == 0) {
+                    auto e = std::make_unique<frm포장_수기등록>();
+                    openEntryWindow(e.get());
+                    g_Selection.g_MenuSelection = pick;
+                    e->Disp_메뉴(g_Selection.g_MenuSelection);
+                    e->txt연락처->setText(phone);
+                    e->dtp포장일->setDate(day);
+                    e->cob포장시->setCurrentText(pollUtf8("오후 12시"));
+                    e->cob포장분->setCurrentText(pollUtf8(c.minute));
+                    form = std::move(e);
+                } else {
+                    auto e = openDeliveryEntry(phone, pick);
+                    if (*c.frames) {
+                        e->dtp지정일_일괄->setDate(day);
+                        e->cob지정일_일괄_시분->setCurrentText(pollUtf8(c.frames));
+                    } else {
+                        e->dtp지정일_즉시->setDate(day);
+                        e->cob지정일_즉시_시->setCurrentText(pollUtf8("오후 12시"));
+                        e->cob지정일_즉시_분->setCurrentText(pollUtf8(c.minute));
+                    }
+                    form = std::move(e);
+                }
+                const std::string path = c.type == 0 ? "/vbPHP/TOorder.php" : "/vbPHP/deliveryorder.php";
+                const int sends = server.requestCount(path);
+                const qsizetype logged = loggedSlips(readAll(printLog)).size();
+                server.loseReplies(path, 1);
+                boxes.box.reset();
+                QTest::mouseClick(form->CMD[1], Qt::LeftButton);
+                const bool isFound = boxes.box.texts().value(1) == RegistrationFoundText();
+                EXPECT_TRUE(isFound) << boxes.box.texts().join(QStringLiteral(" | ")).toStdString();
+                found += isFound;
+                EXPECT_FALSE(form->isVisible());
+                EXPECT_EQ(server.requestCount(path), sends + 1);
+                // Stored as the switch says: on the day at 24:mm, or on the next at 00:mm.
+                std::string storedDay, storedClock;
+                server.withStore([&](FakeStore& s) {
+                    const std::map<std::string, std::string>& f =
+                        c.type == 0 ? TakeoutFake(s).orders.back().fields : DeliveryFake(s).orders.back().fields;
+                    storedDay = f.at("regdatess");
+                    storedClock = f.at("regdatess3");
+                });
+                EXPECT_EQ(storedDay, day.addDays(asTwentyFour ? 0 : 1).toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+                EXPECT_EQ(storedClock.substr(0, 2), asTwentyFour ? "24" : "00");
+                form.reset();
+                PrintSpoolRunner runner(PrintSpoolJob, {});
+                for (int poll = 0; poll < 3; ++poll) {
+                    EXPECT_TRUE(c.type == 0 ? 출력_검색_포장() : 출력_검색_배달());
+                    while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
+                    }
+                }
+                QCoreApplication::processEvents();
+                const QList<LoggedSlip> slips = loggedSlips(readAll(printLog)).mid(logged);
+                const char* sheet = c.type == 0 ? "< 포장 주문서 >" : "★★ 배달 주문서 ★★";
+                EXPECT_EQ(std::count_if(slips.cbegin(), slips.cend(),
+                                        [&](const LoggedSlip& s) { return s.text.contains(pollUtf8(sheet)) && s.text.contains(phone); }),
+                          1);
+                EXPECT_TRUE(PhoneRegistrations(c.type).isEmpty());
+                setServerState(c.type, lastOrder(c.type), "완료");
+                while (DismissShownNotice()) {
+                }
+                surface.notices.clear();
+            }
+    RecordProperty("found", found);
+    std::cout << "registrations at 오후 12시 with lost replies found " << found << " of " << tried << std::endl;
+    EXPECT_TRUE(server.violations().empty());
+}
+
 // A same-day telephone order kept with its outcome unknown late one evening (its reply lost, the
 // lists after it unreadable) is that day's: the program started again just after midnight, with the
 // server's clock still on the day before or already on the new one, the same customer's same order
@@ -3105,7 +3219,7 @@ TEST_F(OrderPolling, AKeptRegistrationDifferingOnlyInTheRequestAsksStaff) {
             boxes.box.answers = {MsgResult::Yes, yes ? MsgResult::Yes : MsgResult::No};
             QTest::mouseClick(form->CMD[1], Qt::LeftButton);
             EXPECT_EQ(boxes.box.texts(), (QStringList{pollUtf8("주문 건을 등록하시겠습니까?"),
-                                                      RegistrationRequestDiffersQuestion(QString::number(made))}));
+                                                      RegistrationEntryDiffersQuestion(QString::number(made), {pollUtf8("요청사항")})}));
             EXPECT_FALSE(form->isVisible());
             EXPECT_EQ(server.requestCount(path), sends + (yes ? 1 : 0));
             form.reset();

@@ -90,7 +90,16 @@ RegistrationFacts DeliveryOrderFacts(const DeliveryEntry& e) {
     // The time as it was sent, which the record gives back in `deliverytime` (empty for an
     // immediate delivery); its `regdatess3` is the server's own reckoning.
     if (e.frame != DeliveryTimeFrame::None) f.timeText = deliveryDayAndTime(e).second;
-    f.request = ServerLineBreaks(e.request);
+    // "오후 12시" is the end of the day: the order may be written on the next.
+    if (const std::optional<int> at = RegistrationFacts::minutesOfText(f.timeText.value_or(QString())))
+        f.dayEnd = *at >= 24 * 60;
+    const DeliveryAddressParts& a = e.address;
+    f.entered = {{QStringLiteral("주소"), QStringList{a.address, a.addressnew, a.addressplus, a.addressdong, a.addressX,
+                                                    a.addressY}.join(u'\n')},
+                 {QStringLiteral("결제형태"), QString::number(e.pay)},
+                 {QStringLiteral("입금자명"), e.depositor},
+                 {QStringLiteral("배달타입"), e.deliveryType},
+                 {QStringLiteral("요청사항"), ServerLineBreaks(e.request)}};
     f.typed = ValuesThatMayShape({ServerLineBreaks(e.request), e.depositor, e.address.address, e.address.addressnew,
                                   e.address.addressplus, e.address.addressdong});
     return f;

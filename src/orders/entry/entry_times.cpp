@@ -1,10 +1,17 @@
 #include "orders/entry/entry_times.h"
 
+#include "orders/detail/pickup_items.h"
+
 QStringList EntryHourItems() {
     QStringList items;
     for (int h = 0; h < 12; ++h) items << QStringLiteral("오전 %1시").arg(h);
     for (int h = 0; h <= 12; ++h) items << QStringLiteral("오후 %1시").arg(h);
     return items;
+}
+
+std::optional<int> EntryHourOf(const QString& hourWords) {
+    if (const qsizetype at = EntryHourItems().indexOf(hourWords); at >= 0) return int(at);
+    return HourOfDayOf(hourWords);
 }
 
 QStringList EntryPaymentItems(bool devA) {

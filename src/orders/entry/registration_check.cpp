@@ -8,11 +8,13 @@
 #include "common/tagged_reply.h"
 #include "orders/board/board_list_load.h"
 #include "orders/detail/pickup_items.h"
+#include "orders/entry/entry_times.h"
 #include "orders/entry/member_requests.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 namespace {
 
 const QString kWebOrder = QStringLiteral("웹주문");
+const QString kRequestCaption = QStringLiteral("요청사항");
 
 // One list of the board (every state), asked again while it does not come back whole.
 std::optional<PhoneOrders> listedOrdersOfPhone(const BoardKind& board, BoardFilter filter, const QString& phone,
@@ -233,7 +236,7 @@ std::optional<PhoneOrders> PhoneOrdersIn(const QString& listReply, const QString
 }
 
 std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString& phone, const QDate& day,
-                                           const QStringList& ownValues) {
+                                           const QStringList& ownValues, bool dayEnd) {
     std::optional<PhoneOrders> orders = listedOrdersOfPhone(board, BoardFilter{}, phone, ownValues);
     if (!orders) return std::nullopt;
     // The list leaves out what is past by the server's day. A server whose day has already
@@ -243,6 +246,7 @@ std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString
     const QDate today = WallNow().date();
     QList<QDate> days{today};
     if (day.isValid() && day < today) days << day;
+    if (day.isValid() && dayEnd && day.addDays(1) < today) days << day.addDays(1);
     for (const QDate& d : days) {
         const std::optional<PhoneOrders> ofDay = listedOrdersOfPhone(board, oneDay(d), phone, ownValues);
         if (!ofDay) return std::nullopt;
@@ -271,13 +275,27 @@ std::optional<qint64> amountOf(const QString& text) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
+constexpr int kDayMinutes = 24 * 60;
+
 // A time as it was sent and as a record gives it back: the same text, blanks aside, or the same
-// time of day where both read as one.
+// time of day where both read as one (24:10 of a day is 00:10 of the next: the day is compared on
+// its own).
 bool sameTimeText(const QString& listed, const QString& sent) {
     const QString a = listed.simplified(), b = sent.simplified();
     if (a == b) return true;
-    const std::optional<QTime> x = RegistrationFacts::clockOfText(a), y = RegistrationFacts::clockOfText(b);
-    return x && y && *x == *y;
+    const std::optional<int> x = RegistrationFacts::minutesOfText(a), y = RegistrationFacts::minutesOfText(b);
+    return x && y && *x % kDayMinutes == *y % kDayMinutes;
+}
+
+// A clock a record gives ("18:30", "2026-12-18 00:10:00"), in minutes from its day's start; the
+// server writes the end of a day as 24:mm of that day.
+std::optional<int> minutesOfClock(const QString& text) {
+    const StatedMoment at = ReadStatedMoment(text);
+    if (at.hasClock()) return *at.hour * 60 + *at.minute;
+    static const QRegularExpression dayEnd(QStringLiteral("(?<![0-9])24:([0-5][0-9])(?::[0-9]{2})?(?![0-9])"));
+    const QRegularExpressionMatch m = dayEnd.match(text);
+    if (!m.hasMatch()) return std::nullopt;
+    return kDayMinutes + m.captured(1).toInt();
 }
 
 bool sameWhereStated(const std::optional<QString>& listed, const QString& sent) {
@@ -288,47 +306,57 @@ bool sameWhereStated(const std::optional<QString>& listed, const QString& sent) 
 
 }  // namespace
 
-std::optional<QTime> RegistrationFacts::clockOfWords(const QString& hourWords, const QString& minuteWord) {
-    const std::optional<int> hour = HourOfDayOf(hourWords.trimmed());
+std::optional<int> RegistrationFacts::minutesOfWords(const QString& hourWords, const QString& minuteWord) {
+    const std::optional<int> hour = EntryHourOf(hourWords.trimmed());
     QString minute = minuteWord.trimmed();
     if (!hour || !minute.endsWith(QStringLiteral("분"))) return std::nullopt;
     minute.chop(1);
     bool ok = false;
     const int m = minute.toInt(&ok);
     if (!ok || m < 0 || m > 59) return std::nullopt;
-    // "오후 12시" is noon to some and midnight to others: it states no time to compare.
-    if (hourWords.trimmed() == QStringLiteral("오후 12시")) return std::nullopt;
-    return QTime(*hour, m);
+    return *hour * 60 + m;
 }
 
-std::optional<QTime> RegistrationFacts::clockOfText(const QString& text) {
+std::optional<int> RegistrationFacts::minutesOfText(const QString& text) {
     const QString t = text.trimmed();
     const qsizetype blank = t.lastIndexOf(u' ');
-    if (blank > 0 && t.endsWith(QStringLiteral("분"))) return clockOfWords(t.left(blank), t.mid(blank + 1));
-    // Hour words without the minute's, or one hour of the two "오후 12시" may be: no time told.
+    if (blank > 0 && t.endsWith(QStringLiteral("분"))) return minutesOfWords(t.left(blank), t.mid(blank + 1));
+    // Hour words without the minute's: no time told.
     if (t.contains(QStringLiteral("시"))) return std::nullopt;
-    const StatedMoment at = ReadStatedMoment(t);
-    if (!at.hasClock()) return std::nullopt;
-    return QTime(*at.hour, *at.minute);
+    return minutesOfClock(t);
+}
+
+void RegistrationFacts::setTime(std::optional<int> minutes) {
+    clock.reset();
+    dayEnd = false;
+    if (!minutes) return;
+    dayEnd = *minutes >= kDayMinutes;
+    clock = QTime(0, 0).addSecs(60 * (*minutes % kDayMinutes));
 }
 
 bool RegistrationFacts::sameOrderAs(const RegistrationFacts& other) const {
-    return day == other.day && clock == other.clock && timeText == other.timeText && orderedOn == other.orderedOn &&
-           selection == other.selection && totalPrice == other.totalPrice && deliveryTip == other.deliveryTip &&
-           type1 == other.type1 && type2 == other.type2;
+    return day == other.day && clock == other.clock && dayEnd == other.dayEnd && timeText == other.timeText &&
+           orderedOn == other.orderedOn && selection == other.selection && totalPrice == other.totalPrice &&
+           deliveryTip == other.deliveryTip && type1 == other.type1 && type2 == other.type2;
 }
 
-bool RegistrationFacts::sameRequestAs(const RegistrationFacts& other) const {
-    return !request || !other.request || *request == *other.request;
+QStringList RegistrationFacts::enteredDifferences(const RegistrationFacts& other) const {
+    QStringList differing;
+    for (auto it = entered.cbegin(); it != entered.cend(); ++it)
+        if (other.entered.contains(it.key()) && other.entered.value(it.key()) != it.value()) differing << it.key();
+    return differing;
 }
 
 QString RegistrationFacts::text() const {
     QJsonObject o;
     if (day.isValid()) o.insert(QStringLiteral("day"), day.toString(Qt::ISODate));
     if (clock) o.insert(QStringLiteral("clock"), clock->toString(QStringLiteral("HH:mm")));
+    if (dayEnd) o.insert(QStringLiteral("dayend"), true);
     if (timeText) o.insert(QStringLiteral("time"), *timeText);
     if (orderedOn.isValid()) o.insert(QStringLiteral("on"), orderedOn.toString(Qt::ISODate));
-    if (request) o.insert(QStringLiteral("request"), *request);
+    QJsonObject typedIn;
+    for (auto it = entered.cbegin(); it != entered.cend(); ++it) typedIn.insert(it.key(), it.value());
+    if (!typedIn.isEmpty()) o.insert(QStringLiteral("entered"), typedIn);
     if (selection) o.insert(QStringLiteral("menu"), *selection);
     o.insert(QStringLiteral("totalprice"), totalPrice);
     o.insert(QStringLiteral("deliverytip"), deliveryTip);
@@ -346,7 +374,11 @@ RegistrationFacts RegistrationFacts::fromText(const QString& text) {
     if (clock.isValid()) f.clock = clock;
     if (o.contains(QStringLiteral("time"))) f.timeText = o.value(QStringLiteral("time")).toString();
     f.orderedOn = QDate::fromString(o.value(QStringLiteral("on")).toString(), Qt::ISODate);
-    if (o.contains(QStringLiteral("request"))) f.request = o.value(QStringLiteral("request")).toString();
+    f.dayEnd = o.value(QStringLiteral("dayend")).toBool();
+    // Kept before more than 요청사항 was kept: that alone is known.
+    if (o.contains(QStringLiteral("request"))) f.entered.insert(kRequestCaption, o.value(QStringLiteral("request")).toString());
+    const QJsonObject typedIn = o.value(QStringLiteral("entered")).toObject();
+    for (auto it = typedIn.constBegin(); it != typedIn.constEnd(); ++it) f.entered.insert(it.key(), it.value().toString());
     if (o.contains(QStringLiteral("menu"))) f.selection = o.value(QStringLiteral("menu")).toString();
     f.totalPrice = o.value(QStringLiteral("totalprice")).toString();
     f.deliveryTip = o.value(QStringLiteral("deliverytip")).toString();
@@ -371,16 +403,24 @@ FactsAgreement RecordAgreement(const ListedFacts& record, const RegistrationFact
         return true;
     };
     if (readable({"toname"}) && record.form == kWebOrder) return FactsAgreement::Differs;
+    // The day the record is for, in days from the day sent (none where it gives none).
+    std::optional<qint64> dayOffset;
     if (sent.day.isValid() && readable({"regdatess", "regdate"})) {
         const QDate day = QDate::fromString(record.day.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
-        if (day.isValid() && day != sent.day) return FactsAgreement::Differs;
+        if (day.isValid()) dayOffset = sent.day.daysTo(day);
+        // A time past the day's end is written on that day or on the next.
+        if (dayOffset && *dayOffset != 0 && !(sent.dayEnd && *dayOffset == 1)) return FactsAgreement::Differs;
     }
     if (sent.clock && readable({"regdatess3"})) {
         // A time field given empty: that order asked for no time.
         if (record.clockGiven && record.clock.trimmed().isEmpty()) return FactsAgreement::Differs;
-        const StatedMoment at = ReadStatedMoment(record.clock);
-        if (at.hasClock() && (*at.hour != sent.clock->hour() || *at.minute != sent.clock->minute()))
-            return FactsAgreement::Differs;
+        const int sentAt = (sent.dayEnd ? kDayMinutes : 0) + sent.clock->msecsSinceStartOfDay() / 60000;
+        if (const std::optional<int> listed = minutesOfClock(record.clock)) {
+            // The same moment, whichever day the record writes it on; without a day, the same time of day.
+            const bool same = dayOffset ? *dayOffset * kDayMinutes + *listed == sentAt
+                                        : *listed % kDayMinutes == sentAt % kDayMinutes;
+            if (!same) return FactsAgreement::Differs;
+        }
     }
     if (sent.timeText && readable({"deliverytime"}) && record.deliveryTime &&
         !sameTimeText(*record.deliveryTime, *sent.timeText))
@@ -491,9 +531,10 @@ QString RegistrationEarlierFoundText(const QString& orderNo) {
            QStringLiteral("번).\r\n지금 입력한 주문은 다른 주문이므로 따로 등록합니다.");
 }
 
-QString RegistrationRequestDiffersQuestion(const QString& orderNo) {
+QString RegistrationEntryDiffersQuestion(const QString& orderNo, const QStringList& captions) {
     return QStringLiteral("결과를 확인하지 못했던 이 번호의 같은 주문이 주문 목록에 있습니다(") + orderNo +
-           QStringLiteral("번).\r\n요청사항만 지금 입력한 내용과 다릅니다.\r\n\r\n[예]를 누르면 지금 입력한 요청사항으로 "
+           QStringLiteral("번).\r\n") + captions.join(QStringLiteral(", ")) +
+           QStringLiteral("만 지금 입력한 내용과 다릅니다.\r\n\r\n[예]를 누르면 지금 입력한 내용으로 "
                           "주문을 한 번 더 등록합니다.\r\n[아니오]를 누르면 등록하지 않습니다.");
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QSet>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <QTime>
@@ -105,8 +106,10 @@ std::optional<PhoneOrders> PhoneOrdersIn(const QString& listReply, const QString
 // no list, a list cut short) is asked again, up to kListReadTries times; none when one still
 // did not.
 inline constexpr int kListReadTries = 3;
+// An order whose time lies past its day's end (`dayEnd`) lands on the next day: that day's list is
+// read as well where the day is before today.
 std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString& phone, const QDate& day = QDate(),
-                                           const QStringList& ownValues = {});
+                                           const QStringList& ownValues = {}, bool dayEnd = false);
 
 // What a registration sent, as its order's record on a list can state it, each fact compared with
 // the field that holds what was sent. A fact left none is not compared (a delivery for "today" is
@@ -118,6 +121,10 @@ std::optional<PhoneOrders> ReadPhoneOrders(const BoardKind& board, const QString
 struct RegistrationFacts {
     QDate day;
     std::optional<QTime> clock;  // compared with the record's `regdatess3`
+    // The time lies past the end of `day`: an entry's last hour item, "오후 12시", is hour 24, which
+    // the server writes as 24:mm of the day or as 00:mm of the next. `clock` holds the minutes past
+    // the day's end; `day` stays the day sent.
+    bool dayEnd = false;
     // A delivery's time as it was sent ("" for none), compared with the record's `deliverytime`,
     // which gives it back as sent; the record's `regdatess3` is the server's own time then.
     std::optional<QString> timeText;
@@ -127,22 +134,28 @@ struct RegistrationFacts {
     QDate orderedOn;
     std::optional<QString> selection;  // the menu lines sent (SelectionString)
     QString totalPrice, deliveryTip, type1, type2;  // "" not compared
-    // What staff typed into 요청사항, as sent: no list fact, but an entry that differs from a kept
-    // registration only by it is still staff's to decide (none: not known, as kept before).
-    std::optional<QString> request;
+    // What staff typed that is no list fact and names no other order, but may correct this one (the
+    // address, persons, seating, name, payment, 요청사항...), as sent, by the caption of its row in
+    // the entry. An entry that differs from a kept registration in these alone is staff's to decide.
+    // A caption one of the two does not carry (kept by an older version) is not compared.
+    QMap<QString, QString> entered;
     // What staff typed into it that a reply would read as fields or tags (ValuesThatMayShape):
     // the lists and its order's own reply read those texts plain.
     QStringList typed;
-    // A time sent as hour and minute words ("오후 6시", "30분"): none where they name no time.
-    static std::optional<QTime> clockOfWords(const QString& hourWords, const QString& minuteWord);
-    // A time sent as one text: the words of an hour and a minute ("오전 11시 30분"), or a clock
-    // ("11:30"); none where it names no time.
-    static std::optional<QTime> clockOfText(const QString& text);
+    // A time sent as an entry's hour and minute items ("오후 6시", "30분"), in minutes from the
+    // start of the day: "오후 12시" is hour 24, up to 24:59. None where they name no time.
+    static std::optional<int> minutesOfWords(const QString& hourWords, const QString& minuteWord);
+    // A time sent as one text: an entry's hour and minute words ("오전 11시 30분", "오후 12시
+    // 10분"), or a clock ("11:30", "24:10"), in minutes from the start of the day; none where it
+    // names no time.
+    static std::optional<int> minutesOfText(const QString& text);
+    // The time sent, in minutes from the start of `day` (none: no time compared).
+    void setTime(std::optional<int> minutes);
     // Whether two registrations send one order: the same facts, whatever else was typed
-    // (요청사항 included: sameRequestAs tells that).
+    // (`entered`: enteredDifferences tells that).
     bool sameOrderAs(const RegistrationFacts& other) const;
-    // Whether both carry the same 요청사항, or either does not know its own.
-    bool sameRequestAs(const RegistrationFacts& other) const;
+    // The captions of what staff typed that both carry and that differ, by caption.
+    QStringList enteredDifferences(const RegistrationFacts& other) const;
     // The facts as kept with an unknown outcome, and back.
     QString text() const;
     static RegistrationFacts fromText(const QString& text);
@@ -195,8 +208,8 @@ QString RegistrationBeingCheckedText();
 // that order; what this entry holds is another order, which is registered on its own.
 QString RegistrationEarlierFoundText(const QString& orderNo);
 // An entry of the phone found its earlier registration, whose outcome was unknown, registered as
-// that order, the same order but for what staff typed into 요청사항 now: asked whether this one is
-// registered as well ([예]) or not.
-QString RegistrationRequestDiffersQuestion(const QString& orderNo);
+// that order, the same order but for what staff typed into the rows named now (their captions):
+// asked whether this one is registered as well ([예]) or not.
+QString RegistrationEntryDiffersQuestion(const QString& orderNo, const QStringList& captions);
 // No store is logged in: nothing is sent.
 QString NoStoreLoggedInText();

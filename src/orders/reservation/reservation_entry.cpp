@@ -26,9 +26,13 @@ ReservationPersons ReservationPersonsOf(qint32 personType, bool teamNotView, con
 RegistrationFacts ReservationOrderFacts(const ReservationEntry& e) {
     RegistrationFacts f;
     f.day = e.day;
-    f.clock = RegistrationFacts::clockOfWords(ReservationHourWord(e.hour), e.minute);
+    f.setTime(RegistrationFacts::minutesOfWords(ReservationHourWord(e.hour), e.minute));
     f.selection = e.selection;
-    f.request = ServerLineBreaks(e.request);
+    f.entered = {{QStringLiteral("인원"), e.persons.text()},       {QStringLiteral("성함"), e.name},
+                 {QStringLiteral("모임명"), e.group},               {QStringLiteral("테이블"), e.table},
+                 {QStringLiteral("위치설명"), ServerLineBreaks(e.location)}, {QStringLiteral("예약금"), e.deposit},
+                 {QStringLiteral("입금자명"), e.depositor},         {QStringLiteral("접수자명"), e.takenBy},
+                 {QStringLiteral("요청사항"), ServerLineBreaks(e.request)}};
     f.typed = ValuesThatMayShape({e.name, e.group, e.table, ServerLineBreaks(e.location), e.deposit, e.depositor,
                                   e.takenBy, ServerLineBreaks(e.request)});
     return f;

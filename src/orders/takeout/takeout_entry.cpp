@@ -23,9 +23,12 @@ void TakeoutPersonSettings::read(const QString& reply) {
 RegistrationFacts TakeoutOrderFacts(const TakeoutEntry& e) {
     RegistrationFacts f;
     f.day = e.day;
-    f.clock = RegistrationFacts::clockOfWords(e.hour, e.minute);
+    f.setTime(RegistrationFacts::minutesOfWords(e.hour, e.minute));
     f.selection = e.selection;
-    f.request = ServerLineBreaks(e.request);
+    f.entered = {{QStringLiteral("주문유형"), TakeoutKindWord(e.kind)},   {QStringLiteral("결제형태"), QString::number(e.pay)},
+                 {QStringLiteral("입금자명"), e.depositor},               {QStringLiteral("인원"), e.persons.text()},
+                 {QStringLiteral("차량번호"), e.carNumber},               {QStringLiteral("차종"), e.carKind},
+                 {QStringLiteral("차량색상"), e.carColour},               {QStringLiteral("요청사항"), ServerLineBreaks(e.request)}};
     f.typed = ValuesThatMayShape({ServerLineBreaks(e.request), e.depositor, e.carNumber, e.carKind, e.carColour});
     return f;
 }

@@ -44,6 +44,7 @@ struct TakeoutEntry {
 // locale, the phone without dashes, the menu escaped for the server, the request's line
 // breaks as "!줄바꿈!"; every other value as typed.
 RequestBody TakeoutOrderBody(const TakeoutEntry& entry);
-// What it sends that its list record states: the pickup day and time and the menu; and what staff
-// typed that a reply would read as fields (RegistrationFacts::typed).
+// What it sends that its list record states: the pickup day and time and the menu; what else staff
+// typed (RegistrationFacts::entered), and what of it a reply would read as fields
+// (RegistrationFacts::typed).
 RegistrationFacts TakeoutOrderFacts(const TakeoutEntry& entry);

@@ -27,6 +27,7 @@ WaitingPersons WaitingPersonsOf(qint32 personType, const PersonBoxes& boxes) {
 RegistrationFacts WaitingRegistrationFacts(const WaitingRegistration& e) {
     RegistrationFacts f;
     f.selection = e.selection;
+    f.entered = {{QStringLiteral("인원"), e.persons.text()}, {QStringLiteral("합석여부"), waitingTableWord(e.together)}};
     // A walk-in waits now: a party queueing on another day is another entry.
     f.orderedOn = WallNow().date();
     return f;

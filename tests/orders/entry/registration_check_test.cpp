@@ -165,7 +165,7 @@ TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
                             "</menuliner>]menu");
     RegistrationFacts takeout;
     takeout.day = QDate(2026, 12, 17);
-    takeout.clock = RegistrationFacts::clockOfWords(u("오후 6시"), u("30분"));
+    takeout.setTime(RegistrationFacts::minutesOfWords(u("오후 6시"), u("30분")));
     takeout.selection = pick;
     RegistrationFacts delivery;
     delivery.selection = pick;
@@ -174,6 +174,16 @@ TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
     delivery.type1 = u("0");
     delivery.type2 = u("0");
     const QString day = u("regdatess[2026-12-17]regdatess regdatess3[18:30]regdatess3 ");
+    // "오후 12시" is the end of the day, which the server writes on that day at 24:mm or on the next at 00:mm.
+    RegistrationFacts endOfDay;
+    endOfDay.day = QDate(2026, 12, 17);
+    endOfDay.setTime(RegistrationFacts::minutesOfWords(u("오후 12시"), u("30분")));
+    endOfDay.selection = pick;
+    RegistrationFacts deliveryAtEnd = delivery;
+    deliveryAtEnd.day = QDate(2026, 12, 17);
+    deliveryAtEnd.timeText = u("오후 12시 30분");
+    deliveryAtEnd.dayEnd = true;
+    const auto at = [&menu](const char* dayAndTime) { return u(dayAndTime) + u(" ") + menu; };
     const struct {
         const char* name;
         const RegistrationFacts& sent;
@@ -195,6 +205,18 @@ TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
         {"another amount", delivery, menu + u(" totalprice[2000]totalprice"), false},
         {"another fee", delivery, menu + u(" deliverytip[0]deliverytip"), false},
         {"another timing", delivery, menu + u(" type1[1]type1"), false},
+        {"the day's end, on the next day", endOfDay, at("regdatess[2026-12-18]regdatess regdatess3[00:30]regdatess3"), true},
+        {"the day's end, as 24:30", endOfDay, at("regdatess[2026-12-17]regdatess regdatess3[24:30]regdatess3"), true},
+        {"the day's end, its time alone", endOfDay, at("regdatess3[00:30]regdatess3"), true},
+        {"the day's start", endOfDay, at("regdatess[2026-12-17]regdatess regdatess3[00:30]regdatess3"), false},
+        {"noon", endOfDay, at("regdatess[2026-12-17]regdatess regdatess3[12:30]regdatess3"), false},
+        {"the next day's end", endOfDay, at("regdatess[2026-12-18]regdatess regdatess3[24:30]regdatess3"), false},
+        {"a delivery at the day's end, on the next day", deliveryAtEnd,
+         at("regdatess[2026-12-18]regdatess deliverytime[오후 12시 30분]deliverytime"), true},
+        {"a delivery at the day's end, its time as 24:30", deliveryAtEnd,
+         at("regdatess[2026-12-17]regdatess deliverytime[24:30]deliverytime"), true},
+        {"a delivery two days on", deliveryAtEnd, at("regdatess[2026-12-19]regdatess deliverytime[오후 12시 30분]deliverytime"),
+         false},
     };
     for (const auto& r : records) {
         const QString reply = QStringLiteral("allcount[1]allcount ") +
@@ -217,9 +239,12 @@ TEST(RegistrationCheck, ARegistrationIsKnownByTheFactsItSent) {
     const RegistrationFacts kept = RegistrationFacts::fromText(delivery.text());
     EXPECT_EQ(kept.text(), delivery.text());
     EXPECT_EQ(RegistrationFacts::fromText(takeout.text()).clock, takeout.clock);
-    // Noon and midnight are both written "오후 12시": that hour states no time.
-    EXPECT_FALSE(RegistrationFacts::clockOfWords(u("오후 12시"), u("00분")));
-    EXPECT_EQ(RegistrationFacts::clockOfWords(u("오전 0시"), u("10분")), QTime(0, 10));
+    EXPECT_TRUE(RegistrationFacts::fromText(endOfDay.text()).sameOrderAs(endOfDay));
+    EXPECT_FALSE(RegistrationFacts::fromText(endOfDay.text()).sameOrderAs(takeout));
+    // The entries' last hour item, "오후 12시", is hour 24: the end of the day.
+    EXPECT_EQ(RegistrationFacts::minutesOfWords(u("오후 12시"), u("00분")), 24 * 60);
+    EXPECT_EQ(RegistrationFacts::minutesOfWords(u("오후 0시"), u("10분")), 12 * 60 + 10);
+    EXPECT_EQ(RegistrationFacts::minutesOfWords(u("오전 0시"), u("10분")), 10);
 }
 
 // One customer's typing never makes the list unreadable: a record ended by a typed end tag and
@@ -286,10 +311,10 @@ TEST(RegistrationCheck, EachTimeIsComparedWithTheFieldThatHoldsWhatWasSent) {
     RegistrationFacts hourOnly;
     hourOnly.timeText = u("오후 5시");
     RegistrationFacts takeout;
-    takeout.clock = RegistrationFacts::clockOfWords(u("오후 6시"), u("30분"));
-    EXPECT_EQ(RegistrationFacts::clockOfText(u("오전 11시 30분")), QTime(11, 30));
-    EXPECT_EQ(RegistrationFacts::clockOfText(u("11:00~12:00")), QTime(11, 0));
-    EXPECT_FALSE(RegistrationFacts::clockOfText(u("점심")));
+    takeout.setTime(RegistrationFacts::minutesOfWords(u("오후 6시"), u("30분")));
+    EXPECT_EQ(RegistrationFacts::minutesOfText(u("오전 11시 30분")), 11 * 60 + 30);
+    EXPECT_EQ(RegistrationFacts::minutesOfText(u("11:00~12:00")), 11 * 60);
+    EXPECT_FALSE(RegistrationFacts::minutesOfText(u("점심")));
     const struct {
         const RegistrationFacts& sent;
         const char* fields;
@@ -328,20 +353,23 @@ TEST(RegistrationCheck, AnEntryIsTheKeptOrderOnlyOnItsOwnDay) {
     kept.orderedOn = QDate(2026, 12, 17);
     kept.timeText = QString();
     kept.selection = u("짜장면◈1◈2◈7000◈14000");
-    kept.request = u("문 앞에 두세요");
+    kept.entered = {{u("요청사항"), u("문 앞에 두세요")}, {u("주소"), u("역삼동 123-4")}};
     RegistrationFacts entry = kept;
     EXPECT_TRUE(entry.sameOrderAs(kept));
     entry.orderedOn = kept.orderedOn.addDays(1);
     EXPECT_FALSE(entry.sameOrderAs(kept));
     entry = kept;
-    entry.request = u("벨 누르지 마세요");
+    entry.entered[u("요청사항")] = u("벨 누르지 마세요");
+    entry.entered[u("주소")] = u("역삼동 55");
     EXPECT_TRUE(entry.sameOrderAs(kept));
-    EXPECT_FALSE(entry.sameRequestAs(kept));
-    entry.request.reset();
-    EXPECT_TRUE(entry.sameRequestAs(kept));
+    EXPECT_EQ(entry.enteredDifferences(kept), (QStringList{u("요청사항"), u("주소")}));
+    // What one of the two does not carry (kept by an older version) is not compared.
+    entry.entered.remove(u("요청사항"));
+    EXPECT_EQ(entry.enteredDifferences(kept), QStringList{u("주소")});
+    EXPECT_EQ(entry.enteredDifferences(RegistrationFacts::fromText(u("{\"request\":\"문 앞에 두세요\"}"))), QStringList());
     const RegistrationFacts back = RegistrationFacts::fromText(kept.text());
     EXPECT_EQ(back.text(), kept.text());
-    EXPECT_TRUE(back.sameOrderAs(kept) && back.sameRequestAs(kept));
+    EXPECT_TRUE(back.sameOrderAs(kept) && back.enteredDifferences(kept).isEmpty());
     EXPECT_EQ(back.timeText, QString());
 }
 

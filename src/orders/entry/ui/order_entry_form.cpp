@@ -147,6 +147,13 @@ std::optional<PersonBoxes> PersonBoxEdits::typed() {
                        NumberBoxText(children)};
 }
 
+PersonBoxes PersonBoxEdits::shown() const {
+    PersonBoxes b{NumberBoxText(total), NumberBoxText(men), NumberBoxText(women), NumberBoxText(adults),
+                  NumberBoxText(children)};
+    b.fillEmpty();
+    return b;
+}
+
 PersonBoxes PersonBoxEdits::fillEmpty() {
     PersonBoxes b{total->text(), men->text(), women->text(), adults->text(), children->text()};
     b.fillEmpty();
@@ -431,7 +438,7 @@ std::optional<ServerReply> OrderEntryForm::postRegistration(const QString& path,
     std::optional<PhoneOrders> before;
     std::optional<ServerReply> reply;
     if (!withWait([&] {
-            before = ReadPhoneOrders(board, sent.phone, day, facts.typed);
+            before = ReadPhoneOrders(board, sent.phone, day, facts.typed, facts.dayEnd);
             if (!before) return;
             sent.before = *before;
             // Stored before it is sent: a program that ends once the server took it still
@@ -507,7 +514,7 @@ void OrderEntryForm::registrationDone() {
     if (!m_sent || (m_sent->mark.isEmpty() && m_sent->facts.typed.isEmpty())) return;
     const SentRegistration sent = *m_sent;
     std::optional<PhoneOrders> after;
-    withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day, sent.facts.typed); });
+    withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day, sent.facts.typed, sent.facts.dayEnd); });
     registrationTaken(*sent.board, sent.mark, after, sent.facts);
     if (sent.mark.isEmpty()) {
         const RegistrationLook look = LookForRegistration(sent.before, after, sent.facts);
@@ -555,7 +562,8 @@ void OrderEntryForm::forgetUnsettled(const SentRegistration& sent) {
 std::optional<RegistrationLook> OrderEntryForm::lookAgain() {
     const SentRegistration sent = *m_sent;
     std::optional<PhoneOrders> after;
-    if (!withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day, sent.facts.typed); })) return std::nullopt;
+    if (!withWait([&] { after = ReadPhoneOrders(*sent.board, sent.phone, sent.day, sent.facts.typed, sent.facts.dayEnd); }))
+        return std::nullopt;
     RegistrationLook look = LookForRegistration(sent.before, after, sent.facts);
     if (look.seen == RegistrationSeen::Registered) {
         // Its order is owed what it has not had, whatever the polls did meanwhile; the facts kept
@@ -612,12 +620,14 @@ bool OrderEntryForm::settleKept(const std::optional<RegistrationFacts>& entered,
     switch (look->seen) {
     case RegistrationSeen::Registered: {
         if (sameFacts && (ownWindow || !OrderIsOver(BoardRoad(*m_sent->board), look->state))) {
-            if (entry && !entry->sameRequestAs(sentFacts)) {
-                // What staff typed into 요청사항 now is theirs to send or leave, never dropped unasked.
+            // What staff typed now (a corrected address, persons, 요청사항...) is theirs to send or
+            // leave, never dropped unasked.
+            if (const QStringList differing = entry ? entry->enteredDifferences(sentFacts) : QStringList();
+                !differing.isEmpty()) {
                 WriteLog(m_shape.formName + QStringLiteral(" 결과를 모르던 등록은 ") + look->orderNo +
-                         QStringLiteral("번: 요청사항만 달라 묻습니다."));
-                const MsgResult answer =
-                    MsgBox(RegistrationRequestDiffersQuestion(look->orderNo), MsgIcon::Question, MsgButtons::YesNo);
+                         QStringLiteral("번: ") + differing.join(QStringLiteral(", ")) + QStringLiteral("만 달라 묻습니다."));
+                const MsgResult answer = MsgBox(RegistrationEntryDiffersQuestion(look->orderNo, differing),
+                                                MsgIcon::Question, MsgButtons::YesNo);
                 if (!self) return false;
                 if (answer == MsgResult::Yes) return true;
                 m_Registered = true;

@@ -45,6 +45,8 @@ struct PersonBoxEdits {
     // shown zero is 2); none when a box refused what was typed (it shows its previous value and
     // staff were told "숫자만 입력해주세요."): nothing may be sent.
     std::optional<PersonBoxes> typed();
+    // The counts as typed() reads them, the window left as it is: what a press would send.
+    PersonBoxes shown() const;
     QList<QLineEdit*> all() const { return {total, men, women, adults, children}; }
 };
 

@@ -167,7 +167,12 @@ ReservationEntry frm예약_수기등록::shownEntry() const {
     return entry;
 }
 
-std::optional<RegistrationFacts> frm예약_수기등록::enteredFacts() const { return ReservationOrderFacts(shownEntry()); }
+std::optional<RegistrationFacts> frm예약_수기등록::enteredFacts() const {
+    ReservationEntry entry = shownEntry();
+    const PersonBoxEdits edits{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인};
+    entry.persons = ReservationPersonsOf(m_PersonType, m_TeamPersonNotView, edits.shown()).value;
+    return ReservationOrderFacts(entry);
+}
 
 void frm예약_수기등록::수기등록() {
     const std::optional<PersonBoxes> boxes =

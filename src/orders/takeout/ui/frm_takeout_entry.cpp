@@ -197,7 +197,12 @@ TakeoutEntry frm포장_수기등록::shownEntry() const {
     return entry;
 }
 
-std::optional<RegistrationFacts> frm포장_수기등록::enteredFacts() const { return TakeoutOrderFacts(shownEntry()); }
+std::optional<RegistrationFacts> frm포장_수기등록::enteredFacts() const {
+    TakeoutEntry entry = shownEntry();
+    const PersonBoxEdits edits{txt인원_총인원, txt인원_남성, txt인원_여성, txt인원_대인, txt인원_소인};
+    entry.persons = TakeoutPersonsOf(TakeoutKindWord(entry.kind), m_PersonYN, m_PersonTypeT, edits.shown()).value;
+    return TakeoutOrderFacts(entry);
+}
 
 void OpenTakeoutManualEntry(OrderBoardForm* board) {
     if (!board->mayOpenDialog()) return;

@@ -89,7 +89,9 @@ void frm웨이팅_수기등록::applyPersonSettings() {
 
 std::optional<RegistrationFacts> frm웨이팅_수기등록::enteredFacts() const {
     WaitingRegistration entry;
+    entry.persons = WaitingPersonsOf(m_PersonType, m_persons.boxes.shown()).value;
     entry.selection = g_Selection.g_MenuSelection;
+    entry.together = opt합석여부[0]->isChecked();
     return WaitingRegistrationFacts(entry);
 }
 
