@@ -256,14 +256,12 @@ PhoneParts SplitPhone(const QString& number) {
         return p;
     }
     if (s.size() < 10 || !IsNumericOrEmpty(s)) return {};
-    p.area = s.left(3);
-    if (s.size() > 11) {
-        p.middle = s.mid(3, 4);
-        p.last = s.mid(7, 4);
-    } else {
-        p.last = s.right(4);
-        p.middle = s.mid(3, s.size() - 7);
-    }
+    // Staff call and drivers dial what is shown: no digit is left out, whatever the length. A
+    // longer number (a virtual one, 0507-1234-5678) ends in two groups of four and the rest leads.
+    const qsizetype area = s.size() > 11 ? s.size() - 8 : 3;
+    p.area = s.left(area);
+    p.last = s.right(4);
+    p.middle = s.mid(area, s.size() - area - 4);
     return p;
 }
 

@@ -31,7 +31,8 @@ struct PhoneParts {
     QString last;
     bool operator==(const PhoneParts&) const = default;
 };
-// Area code, middle and last part; all empty when it is not a telephone number.
+// Area code, middle and last part, every digit in one of them; all empty when it is not a
+// telephone number. Twelve digits and more end in two groups of four ("0507", "1234", "5678").
 PhoneParts SplitPhone(const QString& number);
 // "02-1234-5678", with the middle part masked as "1**4" when mask is set;
 // the empty text for anything that is not a telephone number.

@@ -105,7 +105,9 @@ TEST(Phone, FormatsAndMasks) {
         {"010-1234-5678", "010-1234-5678", "010-1**4-5678"},
         {" 031)123-4567 ", "031-123-4567", "031-123-4567"},
         {"0311234567", "031-123-4567", "031-123-4567"},
-        {"0101234567890", "010-1234-5678", "010-1**4-5678"},
+        {"050712345678", "0507-1234-5678", "0507-1**4-5678"},
+        {"0507-1234-5678", "0507-1234-5678", "0507-1**4-5678"},
+        {"0101234567890", "01012-3456-7890", "01012-3**6-7890"},
         {"12345678", "", ""},
         {"010 1234 5678", "", ""},
         {"010123456a", "", ""},
@@ -118,7 +120,30 @@ TEST(Phone, FormatsAndMasks) {
         EXPECT_EQ(FormatPhone(U(c.number), true), U(c.masked)) << c.number;
     }
     EXPECT_EQ(SplitPhone(U("01012345678")), (PhoneParts{U("010"), U("1234"), U("5678")}));
+    EXPECT_EQ(SplitPhone(U("050712345678")), (PhoneParts{U("0507"), U("1234"), U("5678")}));
     EXPECT_EQ(SplitPhone(U("1234")), PhoneParts{});
+}
+
+// Staff dial what is shown: a number of any length that is a telephone number at all shows
+// every digit it gave, in its order.
+TEST(Phone, EveryDigitKeptWhateverTheLength) {
+    for (const char* lead : {"02", "010", "0507"}) {
+        for (int size = 9; size <= 16; ++size) {
+            QString digits = U(lead);
+            for (int d = 1; digits.size() < size; ++d) digits += QChar(u'0' + d % 10);
+            const QString dashed = digits.left(3) + u'-' + digits.mid(3, 4) + u'-' + digits.mid(7);
+            for (const QString& number : {digits, dashed}) {
+                const QString shown = FormatPhone(number, false);
+                // Nine digits without 02 are no telephone number, as before.
+                if (size == 9 && !digits.startsWith(u"02")) {
+                    EXPECT_EQ(shown, QString()) << number.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(QString(shown).remove(u'-'), digits) << number.toStdString();
+                EXPECT_EQ(shown.count(u'-'), 2) << number.toStdString();
+            }
+        }
+    }
 }
 
 TEST(Conversion, NumbersFromTexts) {
