@@ -975,7 +975,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const QString listHead = ListReplyHead(reply);
     OrderPollResult result{true, pollCount(listHead, QStringLiteral("scount")),
                            pollCount(listHead, QStringLiteral("allcount"))};
-    if (TopButtonCountsClosed(listHead)) ShowBoardCount(kind.board, result.newCount, result.allCount);
+    if (const std::optional<TopButtonCounts> top = TopButtonCountsOf(listHead))
+        ShowBoardCount(kind.board, top->newCount, top->allCount);
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
@@ -1104,8 +1105,24 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
 
 }  // namespace
 
-bool TopButtonCountsClosed(const QString& listHead) {
-    return ClosedNamedField(listHead, QStringLiteral("scount")) && ClosedNamedField(listHead, QStringLiteral("allcount"));
+std::optional<TopButtonCounts> TopButtonCountsOf(const QString& listHead) {
+    TopButtonCounts counts;
+    bool given = false;
+    for (const auto& [name, count] : {std::pair{QStringLiteral("scount"), &counts.newCount},
+                                      std::pair{QStringLiteral("allcount"), &counts.allCount}}) {
+        QString value;
+        bool closed = false;
+        // A counter given twice, or in a level a value's text shaped, tells no count either.
+        if (!ReadNamedField(listHead, name, value, &closed)) {
+            if (NamedFieldCount(listHead, name) > 0) return std::nullopt;
+            continue;
+        }
+        if (!closed) return std::nullopt;
+        *count = ToNumber(value);
+        given = true;
+    }
+    if (!given) return std::nullopt;
+    return counts;
 }
 
 OrderPollResult PollTakeoutOrders() { return runOrderPoll(kTakeoutPoll, g_OrderPolling.포장_Doing, kTOTakeToAccept); }

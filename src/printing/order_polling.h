@@ -40,10 +40,15 @@ struct OrderPollResult {
 };
 OrderPollResult PollTakeoutOrders();
 OrderPollResult PollDeliveryOrders();
-// Whether a list reply's head gave both counts a board's top button shows (its new and all
-// entries), each closed: a reply that failed or broke off before or inside either tells nothing
-// of them, and the button keeps the counts it showed.
-bool TopButtonCountsClosed(const QString& listHead);
+// The counts a board's top button shows (its new and all entries) as a list reply's head gives
+// them: a counter the head leaves out reads 0, as the counts are read everywhere. Nothing when
+// the head gives neither (a reply that failed, or no list: a refusal, an error page) or leaves
+// one open (a reply cut inside it): the button keeps the counts it showed.
+struct TopButtonCounts {
+    qint32 newCount = 0, allCount = 0;
+    bool operator==(const TopButtonCounts&) const = default;
+};
+std::optional<TopButtonCounts> TopButtonCountsOf(const QString& listHead);
 
 // Kitchen order sheet and customer bill of one order (order kind 0 takeout, 1 delivery).
 // False when the slip did not reach every output it was meant for; the context says who

@@ -28,7 +28,7 @@ qint32 boardCount(int board, const QString& path, const QString& label) {
     // The counts stand outside the records, wherever they stand.
     const QString head = ListReplyHead(PollTraced(label, path, body, QStringLiteral("_WinHttp_2")));
     const qint32 newCount = taggedNumber(head, QStringLiteral("scount"));
-    if (TopButtonCountsClosed(head)) ShowBoardCount(board, newCount, taggedNumber(head, QStringLiteral("allcount")));
+    if (const std::optional<TopButtonCounts> top = TopButtonCountsOf(head)) ShowBoardCount(board, top->newCount, top->allCount);
     return newCount;
 }
 

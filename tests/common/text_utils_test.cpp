@@ -146,6 +146,29 @@ TEST(Phone, EveryDigitKeptWhateverTheLength) {
     }
 }
 
+TEST(Conversion, PlainDigits) {
+    const struct {
+        const char* text;
+        int most;
+        char16_t skip;
+        std::optional<qint64> value;
+    } cases[] = {
+        {"0012", 9, 0, 12},
+        {"1,234,567", 9, u',', 1234567},
+        {"1,234", 9, 0, std::nullopt},
+        {"999999999", 9, 0, 999999999},
+        {"9,999,999,999", 9, u',', std::nullopt},
+        {"2147483648", 10, 0, 2147483648LL},
+        {"", 9, 0, std::nullopt},
+        {",", 9, u',', std::nullopt},
+        {" 12", 9, 0, std::nullopt},
+        {"-5", 9, 0, std::nullopt},
+        {"１２", 9, 0, std::nullopt},
+        {"999999999999999999", 18, 0, 999999999999999999LL},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlainDigits(U(c.text), c.most, c.skip), c.value) << c.text;
+}
+
 TEST(Conversion, NumbersFromTexts) {
     struct Case { QVariant value; qint32 number; double dbl; };
     const Case cases[] = {

@@ -9,6 +9,7 @@
 #include "common/clock.h"
 #include "common/reset.h"
 #include "common/settings_store.h"
+#include "common/tagged_reply.h"
 #include "common/timing.h"
 #include "common/user_registry.h"
 #include "fake_server/catalogue_sample.h"
@@ -622,6 +623,41 @@ TEST_F(OrderPolling, TheSixDayBoundaryAndAnUnchangedReply) {
     const QString log = readAll(QStringLiteral("240422_WinHttp_2.log"));
     EXPECT_EQ(log.count(pollUtf8("출력_검색_포장(1) ... ResponseStr: 이전과 같음")), 1);
     EXPECT_EQ(surface.captions[1], pollUtf8("포장 (4/4)"));
+}
+
+// The top button's counts: a counter the reply leaves out reads 0; one it leaves open (a reply cut
+// inside it), gives twice, or a reply that gives neither (a failure, an error page) keeps the counts
+// the button showed. The poll and the main timer's counts read them alike.
+TEST_F(OrderPolling, TheTopButtonReadsALeftOutCounterAsZeroAndKeepsWhatAReplyNeverGave) {
+    const std::optional<TopButtonCounts> kept;
+    const struct {
+        const char* reply;
+        std::optional<TopButtonCounts> counts;
+        const char* caption;  // after "포장 (3/9)"
+    } cases[] = {
+        {"성공 scount[1]scount allcount[4]allcount ", TopButtonCounts{1, 4}, "포장 (1/4)"},
+        {"성공 allcount[4]allcount scount[1]scount ", TopButtonCounts{1, 4}, "포장 (1/4)"},
+        {"성공 scount[1]scount ", TopButtonCounts{1, 0}, "포장 (1/0)"},
+        {"성공 allcount[4]allcount ", TopButtonCounts{0, 4}, "포장 (0/4)"},
+        {"성공 scount[]scount allcount[x]allcount ", TopButtonCounts{0, 0}, "포장 (0/0)"},
+        {"성공 scount[1]scount allcount[4", kept, "포장 (3/9)"},
+        {"성공 allcount[4]allcount scount[1", kept, "포장 (3/9)"},
+        {"성공 scount[1]scount scount[2]scount allcount[4]allcount ", kept, "포장 (3/9)"},
+        {"DB 오류", kept, "포장 (3/9)"},
+        {"", kept, "포장 (3/9)"},
+    };
+    const char* reply = "";
+    server.on(kTakeoutList, [&reply](const FakeRequest&, FakeStore&) { return FakeResponse::text(reply); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        EXPECT_EQ(TopButtonCountsOf(ListReplyHead(pollUtf8(c.reply))), c.counts);
+        reply = "성공 scount[3]scount allcount[9]allcount ";
+        EXPECT_TRUE(출력_검색_포장());
+        ASSERT_EQ(surface.captions[1], pollUtf8("포장 (3/9)"));
+        reply = c.reply;
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_EQ(surface.captions[1], pollUtf8(c.caption));
+    }
 }
 
 // A number that is not all digits could stand for another order: it is neither accepted nor printed.
