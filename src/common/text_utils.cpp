@@ -244,7 +244,8 @@ QStringList WrapMbcs(const QString& text, int width) {
 }
 
 PhoneParts SplitPhone(const QString& number) {
-    QString s = trimBlanks(number);
+    // A line end after the number (a store's telephone as its record gives it) is no digit of it.
+    QString s = number.trimmed();
     s.remove(QLatin1Char('-'));
     s.remove(QLatin1Char(')'));
     if (s.size() < 9) return {};

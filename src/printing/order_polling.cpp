@@ -11,6 +11,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
+#include "orders/board/board_list_load.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/takeout/takeout_board.h"
@@ -975,7 +976,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const QString listHead = ListReplyHead(reply);
     OrderPollResult result{true, pollCount(listHead, QStringLiteral("scount")),
                            pollCount(listHead, QStringLiteral("allcount"))};
-    if (const std::optional<TopButtonCounts> top = TopButtonCountsOf(listHead))
+    if (const std::optional<TopButtonCounts> top = TopButtonCountsOf(reply, listHead))
         ShowBoardCount(kind.board, top->newCount, top->allCount);
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
@@ -1105,9 +1106,9 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
 
 }  // namespace
 
-std::optional<TopButtonCounts> TopButtonCountsOf(const QString& listHead) {
+std::optional<TopButtonCounts> TopButtonCountsOf(const QString& reply, const QString& listHead) {
     TopButtonCounts counts;
-    bool given = false;
+    int given = 0;
     for (const auto& [name, count] : {std::pair{QStringLiteral("scount"), &counts.newCount},
                                       std::pair{QStringLiteral("allcount"), &counts.allCount}}) {
         QString value;
@@ -1119,9 +1120,17 @@ std::optional<TopButtonCounts> TopButtonCountsOf(const QString& listHead) {
         }
         if (!closed) return std::nullopt;
         *count = ToNumber(value);
-        given = true;
+        ++given;
     }
-    if (!given) return std::nullopt;
+    if (given == 2) return counts;
+    if (given == 0) return std::nullopt;
+    QList<QStringView> records;
+    ForEachListRecord(reply, [&records](QStringView record) {
+        records.append(record);
+        return true;
+    });
+    const QString stated = NamedFieldCount(listHead, QStringLiteral("allcount")) ? QStringLiteral("allcount") : QStringLiteral("scount");
+    if (records.isEmpty() || !ListReplyWhole(reply, listHead, records, stated, {})) return std::nullopt;
     return counts;
 }
 
