@@ -1129,7 +1129,8 @@ std::optional<TopButtonCounts> TopButtonCountsOf(const QString& reply, const QSt
         records.append(record);
         return true;
     });
-    const QString stated = NamedFieldCount(listHead, QStringLiteral("allcount")) ? QStringLiteral("allcount") : QStringLiteral("scount");
+    const QString all = QStringLiteral("allcount");
+    const QString stated = NamedFieldCount(listHead, all) ? all : QStringLiteral("scount");
     if (records.isEmpty() || !ListReplyWhole(reply, listHead, records, stated, {})) return std::nullopt;
     return counts;
 }

@@ -29,7 +29,8 @@ qint32 boardCount(int board, const QString& path, const QString& label) {
     const QString reply = PollTraced(label, path, body, QStringLiteral("_WinHttp_2"));
     const QString head = ListReplyHead(reply);
     const qint32 newCount = taggedNumber(head, QStringLiteral("scount"));
-    if (const std::optional<TopButtonCounts> top = TopButtonCountsOf(reply, head)) ShowBoardCount(board, top->newCount, top->allCount);
+    if (const std::optional<TopButtonCounts> top = TopButtonCountsOf(reply, head))
+        ShowBoardCount(board, top->newCount, top->allCount);
     return newCount;
 }
 
