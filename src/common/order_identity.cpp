@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <unordered_set>
 
@@ -268,11 +269,9 @@ constexpr qsizetype kOrderNumberDigits = 10;
 }  // namespace
 
 bool IsOrderNumber(QStringView n) {
-    if (n.isEmpty() || n.size() > kOrderNumberDigits || n.front() == u'0') return false;
-    for (const QChar c : n)
-        if (c < u'0' || c > u'9') return false;
-    // Ten digits: no more than the type's largest (digits of one length compare as their values).
-    return n.size() < kOrderNumberDigits || n <= u"2147483647";
+    if (n.isEmpty() || n.front() == u'0') return false;
+    const std::optional<qint64> value = PlainDigits(n, int(kOrderNumberDigits));
+    return value && *value <= std::numeric_limits<qint32>::max();
 }
 
 namespace {

@@ -244,7 +244,8 @@ QStringList WrapMbcs(const QString& text, int width) {
 }
 
 PhoneParts SplitPhone(const QString& number) {
-    QString s = trimBlanks(number);
+    // A line end after the number (a store's telephone as its record gives it) is no digit of it.
+    QString s = number.trimmed();
     s.remove(QLatin1Char('-'));
     s.remove(QLatin1Char(')'));
     if (s.size() < 9) return {};
@@ -256,14 +257,12 @@ PhoneParts SplitPhone(const QString& number) {
         return p;
     }
     if (s.size() < 10 || !IsNumericOrEmpty(s)) return {};
-    p.area = s.left(3);
-    if (s.size() > 11) {
-        p.middle = s.mid(3, 4);
-        p.last = s.mid(7, 4);
-    } else {
-        p.last = s.right(4);
-        p.middle = s.mid(3, s.size() - 7);
-    }
+    // Staff call and drivers dial what is shown: no digit is left out, whatever the length. A
+    // longer number (a virtual one, 0507-1234-5678) ends in two groups of four and the rest leads.
+    const qsizetype area = s.size() > 11 ? s.size() - 8 : 3;
+    p.area = s.left(area);
+    p.last = s.right(4);
+    p.middle = s.mid(area, s.size() - area - 4);
     return p;
 }
 
@@ -367,6 +366,17 @@ QString TrimSpaces(const QString& text) {
     while (start < end && text.at(start) == QLatin1Char(' ')) ++start;
     while (end > start && text.at(end - 1) == QLatin1Char(' ')) --end;
     return text.mid(start, end - start);
+}
+
+std::optional<qint64> PlainDigits(QStringView text, int most, char16_t skip) {
+    qint64 value = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (skip && c == skip) continue;
+        if (c < u'0' || c > u'9' || ++digits > most) return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return digits > 0 ? std::optional<qint64>(value) : std::nullopt;
 }
 
 qint32 ToNumber(const QVariant& value) {

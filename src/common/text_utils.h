@@ -31,7 +31,8 @@ struct PhoneParts {
     QString last;
     bool operator==(const PhoneParts&) const = default;
 };
-// Area code, middle and last part; all empty when it is not a telephone number.
+// Area code, middle and last part, every digit in one of them; all empty when it is not a
+// telephone number. Twelve digits and more end in two groups of four ("0507", "1234", "5678").
 PhoneParts SplitPhone(const QString& number);
 // "02-1234-5678", with the middle part masked as "1**4" when mask is set;
 // the empty text for anything that is not a telephone number.
@@ -42,6 +43,11 @@ QString FormatPhone(const QString& number, bool mask = false);
 bool ToBool(const QVariant& value);
 double ToDbl(const QVariant& value);
 qint32 ToNumber(const QVariant& value);
+// A text of ASCII digits alone read as their value, the `skip` characters among them (a grouping
+// comma) passed over: nothing for a text of no digit, of any other character or of more than
+// `most` digits (at most 18). The one reader of plain digits: it copies nothing, for readers that
+// run over every row of a list.
+std::optional<qint64> PlainDigits(QStringView text, int most, char16_t skip = 0);
 double NullToZero(const QVariant& value);
 // The number a text begins with: blanks anywhere are skipped, then an optional sign, digits
 // with at most one decimal point and an optional exponent (E or D, optional sign, digits).

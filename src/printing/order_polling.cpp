@@ -11,6 +11,7 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "common/timing.h"
+#include "orders/board/board_list_load.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/takeout/takeout_board.h"
@@ -978,7 +979,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     const QString listHead = ListReplyHead(reply);
     OrderPollResult result{true, pollCount(listHead, QStringLiteral("scount")),
                            pollCount(listHead, QStringLiteral("allcount"))};
-    if (TopButtonCountsClosed(listHead)) ShowBoardCount(kind.board, result.newCount, result.allCount);
+    if (const std::optional<TopButtonCounts> top = TopButtonCountsOf(reply, listHead))
+        ShowBoardCount(kind.board, top->newCount, top->allCount);
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
@@ -1107,8 +1109,33 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
 
 }  // namespace
 
-bool TopButtonCountsClosed(const QString& listHead) {
-    return ClosedNamedField(listHead, QStringLiteral("scount")) && ClosedNamedField(listHead, QStringLiteral("allcount"));
+std::optional<TopButtonCounts> TopButtonCountsOf(const QString& reply, const QString& listHead) {
+    TopButtonCounts counts;
+    int given = 0;
+    for (const auto& [name, count] : {std::pair{QStringLiteral("scount"), &counts.newCount},
+                                      std::pair{QStringLiteral("allcount"), &counts.allCount}}) {
+        QString value;
+        bool closed = false;
+        // A counter given twice, or in a level a value's text shaped, tells no count either.
+        if (!ReadNamedField(listHead, name, value, &closed)) {
+            if (NamedFieldCount(listHead, name) > 0) return std::nullopt;
+            continue;
+        }
+        if (!closed) return std::nullopt;
+        *count = ToNumber(value);
+        ++given;
+    }
+    if (given == 2) return counts;
+    if (given == 0) return std::nullopt;
+    QList<QStringView> records;
+    ForEachListRecord(reply, [&records](QStringView record) {
+        records.append(record);
+        return true;
+    });
+    const QString all = QStringLiteral("allcount");
+    const QString stated = NamedFieldCount(listHead, all) ? all : QStringLiteral("scount");
+    if (records.isEmpty() || !ListReplyWhole(reply, listHead, records, stated, {})) return std::nullopt;
+    return counts;
 }
 
 OrderPollResult PollTakeoutOrders() { return runOrderPoll(kTakeoutPoll, g_OrderPolling.포장_Doing, kTOTakeToAccept); }

@@ -42,10 +42,17 @@ struct OrderPollResult {
 };
 OrderPollResult PollTakeoutOrders();
 OrderPollResult PollDeliveryOrders();
-// Whether a list reply's head gave both counts a board's top button shows (its new and all
-// entries), each closed: a reply that failed or broke off before or inside either tells nothing
-// of them, and the button keeps the counts it showed.
-bool TopButtonCountsClosed(const QString& listHead);
+// The counts a board's top button shows (its new and all entries) as a list reply gives them (its
+// head, ListReplyHead, beside it): a counter a whole list leaves out reads 0, as the counts are
+// read everywhere. Nothing where the reply tells no count: it gives neither (a reply that failed,
+// or no list: a refusal, an error page), leaves one open or gives it twice, or gives one and does
+// not show that it went on whole past its head (records, the last one closed): a reply broken off
+// between its counts looks like one without the second. The button keeps the counts it showed.
+struct TopButtonCounts {
+    qint32 newCount = 0, allCount = 0;
+    bool operator==(const TopButtonCounts&) const = default;
+};
+std::optional<TopButtonCounts> TopButtonCountsOf(const QString& reply, const QString& listHead);
 
 // Kitchen order sheet and customer bill of one order (order kind 0 takeout, 1 delivery).
 // False when the slip did not reach every output it was meant for; the context says who

@@ -987,7 +987,8 @@ namespace {
 // A note serves the poll that next meets its order, which a poll does within seconds while the
 // program runs; one a day old belongs to an order no poll met on its road since (cancelled
 // elsewhere, gone from the list), and owes nothing any more.
-QString handNoteCutoff() { return WallNow().addDays(-1).toString(kStampFormat); }
+constexpr int kHandNoteDays = 1;
+QString handNoteCutoff() { return WallNow().addDays(-kHandNoteDays).toString(kStampFormat); }
 
 // The table's notes join this run's once, and the notes past use leave it then: the table is small,
 // and the poll asks of every order.

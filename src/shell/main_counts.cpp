@@ -26,9 +26,11 @@ qint32 boardCount(int board, const QString& path, const QString& label) {
         .add(QStringLiteral("noshowt"), QStringLiteral("Y"))
         .add(QStringLiteral("select"), QStringLiteral("all"));
     // The counts stand outside the records, wherever they stand.
-    const QString head = ListReplyHead(PollTraced(label, path, body, QStringLiteral("_WinHttp_2")));
+    const QString reply = PollTraced(label, path, body, QStringLiteral("_WinHttp_2"));
+    const QString head = ListReplyHead(reply);
     const qint32 newCount = taggedNumber(head, QStringLiteral("scount"));
-    if (TopButtonCountsClosed(head)) ShowBoardCount(board, newCount, taggedNumber(head, QStringLiteral("allcount")));
+    if (const std::optional<TopButtonCounts> top = TopButtonCountsOf(reply, head))
+        ShowBoardCount(board, top->newCount, top->allCount);
     return newCount;
 }
 

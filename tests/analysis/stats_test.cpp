@@ -70,7 +70,8 @@ protected:
             int n = 0;
             for (const StatsOrder& o : orders) {
                 const QString phone = QString::fromUtf8(o.phone);
-                const bool member = phone.startsWith(QStringLiteral("010"));
+                // A customer's number begins with 0; an order number keys an order without one.
+                const bool member = phone.startsWith(u'0');
                 const QString num = member ? QString::number(9000 + ++n) : phone;
                 QString sql = QStringLiteral(
                     "INSERT INTO %1 (NUM, 방문일, cPhoneT, cNum, cNameT, cLevelT, cSexT, cAgeT, cBirthdayT, cMemoT, cKindT");
@@ -112,7 +113,7 @@ protected:
                      {"2024-01-01", "01033334444", "기간전", 9999, "다"},
                      {"2024-03-10", "01033334444", "나중날", 1000, "라"},
                      {"2024-03-03", "01033334444", "앞날", 2500, "마"},
-                     {"2024-03-20", "01055556666", "", 400, "바"},
+                     {"2024-03-20", "050755556666", "", 400, "바"},
                      {"2024-03-31", "3000123", "손님", 800, "사"},
                      {"2024-04-01", "01077778888", "다음달", 100, "아"}});
     }
@@ -165,6 +166,7 @@ TEST_F(StatsDbFixture, EachKindGroupsThePeriodByCustomerWithFirstRowsAndFigures)
         EXPECT_FALSE(fresh.returning);
         EXPECT_FALSE(fresh.visitedOutside());
         EXPECT_FALSE(fresh.keyIsOrderNumber);
+        EXPECT_EQ(fresh.phoneShown, QStringLiteral("0507-5555-6666"));  // a virtual number, every digit
         const VisitRow& orderKey = s.rows[3];
         EXPECT_EQ(orderKey.phoneShown, QStringLiteral("3000123"));
         EXPECT_TRUE(orderKey.keyIsOrderNumber);
@@ -570,7 +572,7 @@ TEST_F(StatsWindowTest, TheSendButtonSendsTheTickedCustomersWithTheChosenCoupon)
     const FakeRequest r = last("/program/sendCouponSMS.php");
     // The row keyed by an order number is no recipient.
     EXPECT_EQ(r.field("sendphonetext"),
-              "b[1022]ba[01011112222]ab[1044]ba[01033334444]ab[1066]ba[01055556666]a");
+              "b[1022]ba[01011112222]ab[1044]ba[01033334444]ab[1066]ba[050755556666]a");
     EXPECT_EQ(r.field("couponNum"), "13");
     EXPECT_EQ(r.field("couponText"), "음료 1잔!줄!!줄!");
     EXPECT_EQ(r.field("groupText"), "검색된 회원 (접수, 완료 중): 4명");

@@ -105,7 +105,11 @@ TEST(Phone, FormatsAndMasks) {
         {"010-1234-5678", "010-1234-5678", "010-1**4-5678"},
         {" 031)123-4567 ", "031-123-4567", "031-123-4567"},
         {"0311234567", "031-123-4567", "031-123-4567"},
-        {"0101234567890", "010-1234-5678", "010-1**4-5678"},
+        {"050712345678", "0507-1234-5678", "0507-1**4-5678"},
+        {"0507-1234-5678", "0507-1234-5678", "0507-1**4-5678"},
+        {"0101234567890", "01012-3456-7890", "01012-3**6-7890"},
+        {"01012345678\r\n", "010-1234-5678", "010-1**4-5678"},
+        {"\t050712345678\r\n", "0507-1234-5678", "0507-1**4-5678"},
         {"12345678", "", ""},
         {"010 1234 5678", "", ""},
         {"010123456a", "", ""},
@@ -118,7 +122,53 @@ TEST(Phone, FormatsAndMasks) {
         EXPECT_EQ(FormatPhone(U(c.number), true), U(c.masked)) << c.number;
     }
     EXPECT_EQ(SplitPhone(U("01012345678")), (PhoneParts{U("010"), U("1234"), U("5678")}));
+    EXPECT_EQ(SplitPhone(U("050712345678")), (PhoneParts{U("0507"), U("1234"), U("5678")}));
     EXPECT_EQ(SplitPhone(U("1234")), PhoneParts{});
+}
+
+// Staff dial what is shown: a number of any length that is a telephone number at all shows
+// every digit it gave, in its order.
+TEST(Phone, EveryDigitKeptWhateverTheLength) {
+    for (const char* lead : {"02", "010", "0507"}) {
+        for (int size = 9; size <= 16; ++size) {
+            QString digits = U(lead);
+            for (int d = 1; digits.size() < size; ++d) digits += QChar(u'0' + d % 10);
+            const QString dashed = digits.left(3) + u'-' + digits.mid(3, 4) + u'-' + digits.mid(7);
+            for (const QString& number : {digits, dashed}) {
+                const QString shown = FormatPhone(number, false);
+                // Nine digits without 02 are no telephone number, as before.
+                if (size == 9 && !digits.startsWith(u"02")) {
+                    EXPECT_EQ(shown, QString()) << number.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(QString(shown).remove(u'-'), digits) << number.toStdString();
+                EXPECT_EQ(shown.count(u'-'), 2) << number.toStdString();
+            }
+        }
+    }
+}
+
+TEST(Conversion, PlainDigits) {
+    const struct {
+        const char* text;
+        int most;
+        char16_t skip;
+        std::optional<qint64> value;
+    } cases[] = {
+        {"0012", 9, 0, 12},
+        {"1,234,567", 9, u',', 1234567},
+        {"1,234", 9, 0, std::nullopt},
+        {"999999999", 9, 0, 999999999},
+        {"9,999,999,999", 9, u',', std::nullopt},
+        {"2147483648", 10, 0, 2147483648LL},
+        {"", 9, 0, std::nullopt},
+        {",", 9, u',', std::nullopt},
+        {" 12", 9, 0, std::nullopt},
+        {"-5", 9, 0, std::nullopt},
+        {"１２", 9, 0, std::nullopt},
+        {"999999999999999999", 18, 0, 999999999999999999LL},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PlainDigits(U(c.text), c.most, c.skip), c.value) << c.text;
 }
 
 TEST(Conversion, NumbersFromTexts) {

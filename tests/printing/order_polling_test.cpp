@@ -9,6 +9,7 @@
 #include "common/clock.h"
 #include "common/reset.h"
 #include "common/settings_store.h"
+#include "common/tagged_reply.h"
 #include "common/timing.h"
 #include "common/user_registry.h"
 #include "fake_server/catalogue_sample.h"
@@ -633,6 +634,49 @@ TEST_F(OrderPolling, TheSixDayBoundaryAndAnUnchangedReply) {
     EXPECT_EQ(surface.captions[1], pollUtf8("포장 (4/4)"));
 }
 
+// The top button's counts: a counter a whole list leaves out reads 0; one it leaves open (a reply
+// cut inside it), gives twice, a reply that gives neither (a failure, an error page), or one that
+// gives one count and shows nothing of itself after its head (broken off between its counts, as far
+// as anyone can tell) keeps the counts the button showed. The poll and the main timer read them alike.
+TEST_F(OrderPolling, TheTopButtonReadsALeftOutCounterAsZeroAndKeepsWhatAReplyNeverGave) {
+    const std::optional<TopButtonCounts> kept;
+    const std::string record = "<menurzzs>num[901]num YN[완료]YN regdatess[2000-01-01 12:00:00]regdatess</menurzzs>";
+    const std::string head = "성공 scount[1]scount ";
+    const struct {
+        std::string reply;
+        std::optional<TopButtonCounts> counts;
+        const char* caption;  // after "포장 (3/9)"
+    } cases[] = {
+        {"성공 scount[1]scount allcount[4]allcount ", TopButtonCounts{1, 4}, "포장 (1/4)"},
+        {"성공 allcount[4]allcount scount[1]scount " + record, TopButtonCounts{1, 4}, "포장 (1/4)"},
+        {head + record, TopButtonCounts{1, 0}, "포장 (1/0)"},
+        {head + record + record, TopButtonCounts{1, 0}, "포장 (1/0)"},
+        {"성공 allcount[4]allcount " + record, TopButtonCounts{0, 4}, "포장 (0/4)"},
+        {"성공 scount[]scount allcount[x]allcount ", TopButtonCounts{0, 0}, "포장 (0/0)"},
+        {head, kept, "포장 (3/9)"},
+        {head + record.substr(0, record.size() - 5), kept, "포장 (3/9)"},
+        {head + record + "<menur", kept, "포장 (3/9)"},
+        {"성공 scount[1]scount allcount[4", kept, "포장 (3/9)"},
+        {"성공 allcount[4]allcount scount[1", kept, "포장 (3/9)"},
+        {"성공 scount[1]scount scount[2]scount allcount[4]allcount ", kept, "포장 (3/9)"},
+        {"DB 오류", kept, "포장 (3/9)"},
+        {"", kept, "포장 (3/9)"},
+    };
+    std::string reply;
+    server.on(kTakeoutList, [&reply](const FakeRequest&, FakeStore&) { return FakeResponse::text(reply); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        const QString text = QString::fromStdString(c.reply);
+        EXPECT_EQ(TopButtonCountsOf(text, ListReplyHead(text)), c.counts);
+        reply = "성공 scount[3]scount allcount[9]allcount ";
+        EXPECT_TRUE(출력_검색_포장());
+        ASSERT_EQ(surface.captions[1], pollUtf8("포장 (3/9)"));
+        reply = c.reply;
+        EXPECT_TRUE(출력_검색_포장());
+        EXPECT_EQ(surface.captions[1], pollUtf8(c.caption));
+    }
+}
+
 // A number that is not all digits could stand for another order: it is neither accepted nor printed.
 TEST_F(OrderPolling, AnOrderNumberThatIsNotAllDigitsIsSkipped) {
     kTOTakeToAccept.write(1);
@@ -721,6 +765,40 @@ TEST_F(OrderPolling, ANewWebOrderIsAcceptedAndPrintsItsSheetAndBillOnce) {
     EXPECT_EQ(ptys[5]->readAvailable(grill.size(), 5000), grill);
 
     expectNothingMoreOfOrder101(runner);
+}
+
+// A delivery order whose customer gave a twelve-digit number (a virtual one): the list and its own
+// reply write it each their way, the poll takes it for its order and accepts it, and its sheet and
+// bill print every digit.
+TEST_F(OrderPolling, ATwelveDigitPhoneIsAcceptedAndPrintedWhole) {
+    for (const int com : {3, 4, 5}) plug(com);
+    kDeliveryTakeToAccept.write(1);
+    addDelivery(2101, "대기");
+    server.withStore([](FakeStore& s) {
+        for (DeliveryFakeOrder& o : DeliveryFake(s).orders)
+            if (o.num == 2101) o.fields["phone"] = "050712345678";
+        std::string own = kSampleDeliveryOrder;
+        own.replace(own.find("phone[0212345678]phone"), 22, "phone[0507-1234-5678]phone");
+        SlipsFake(s).delivery["2101"] = own;
+    });
+    PrintSpoolRunner runner(PrintSpoolJob, {});
+    EXPECT_TRUE(출력_검색_배달());
+    EXPECT_EQ(serverState(1, 2101), "수락");
+    EXPECT_EQ(jobsOf(1, 2101), (QStringList{"sheet", "bill"}));
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+    EXPECT_EQ(runner.Tick(), PrintSpoolRunner::Outcome::Printed);
+    // The counter gets the sheet and the bill, each up to its cut.
+    QByteArray bytes;
+    for (int reads = 0; reads < 100 && bytes.count("\x1bi") < 2; ++reads) {
+        const QByteArray more = ptys[4]->readAvailable(1, 5000);
+        if (more.isEmpty()) break;
+        bytes += more;
+    }
+    const QString counter = FromCp949(bytes);
+    EXPECT_EQ(counter.count(QStringLiteral("0507-1234-5678")), 2) << counter.toStdString();
+    EXPECT_FALSE(counter.contains(QStringLiteral("050-7123-4567"))) << counter.toStdString();
+    EXPECT_TRUE(boxes.box.shown.isEmpty());
+    EXPECT_TRUE(surface.notices.filter(QStringLiteral("2101")).isEmpty()) << surface.notices.join(u'|').toStdString();
 }
 
 // A customer's memo shaped like the order's own fields (openings of a phone, a payment, a place,

@@ -229,18 +229,16 @@ PendingBoardLoad::~PendingBoardLoad() { --g_boardLoadsPending; }
 int BoardLoadsPending() { return g_boardLoadsPending.load(); }
 
 namespace {
+// The most digits an amount read without the general reader has: nine stay within its range
+// whatever they are; a tenth may pass it, and that reader judges such a cell (it reads 0).
+constexpr int kPlainAmountDigits = 9;
+
 // An amount cell as ToNumber reads it. A cell of digits grouped by commas, as the lists write an
-// amount, is summed here without the general reader's copies: every refresh totals every row.
+// amount, is read here without the general reader's copies: every refresh totals every row.
 qint32 amountOf(const QString& cell) {
-    qint32 amount = 0;
-    int digits = 0;
-    for (const QChar c : cell) {
-        if (c == u',') continue;
-        // Nine digits stay within the reader's range; anything else is the reader's to judge.
-        if (c < u'0' || c > u'9' || ++digits > 9) return ToNumber(cell);
-        amount = amount * 10 + (c.unicode() - u'0');
-    }
-    return amount;
+    if (cell.isEmpty()) return 0;
+    const std::optional<qint64> amount = PlainDigits(cell, kPlainAmountDigits, u',');
+    return amount ? qint32(*amount) : ToNumber(cell);
 }
 }  // namespace
 

@@ -34,6 +34,8 @@ OwnOrderPointer OwnOrderPointerOf(const BoardKind& kind, const QStringList& cell
     for (const QChar c : cells.value(0)) digits = digits && c.isDigit() && c.unicode() < 128;
     if (!digits) p.orderNo = 0;
     p.state = cells.value(kind.wordColumn - 1);
+    // The cell shows every digit its record gave (ShownPhone leaves none out), and the check reads
+    // only the digits: the row is its order by the number the order gave, not by how it is shown.
     p.phone = cells.value(kind.own.phoneColumn - 1);
     p.time = cells.value(kind.own.timeColumn - 1);
     p.cells = cells;

@@ -76,7 +76,8 @@ TEST(BoardRowsTotal, ReadsEveryCellAsTheNumberReaderDoes) {
     const QStringList cells = {QStringLiteral("15,000"), QString(), QStringLiteral("0012"), QStringLiteral(","),
                                QStringLiteral("999,999,999"), QStringLiteral("1,234,567,890"), QStringLiteral("-500"),
                                QStringLiteral(" 300 "), QStringLiteral("12.5"), QStringLiteral("1,5"), QStringLiteral("７"),
-                               QStringLiteral("3,000원"), QStringLiteral("true"), QStringLiteral("99999999999")};
+                               QStringLiteral("3,000원"), QStringLiteral("true"), QStringLiteral("99999999999"),
+                               QStringLiteral("2,147,483,648"), QStringLiteral("9,999,999,999")};
     for (const QString& cell : cells) {
         const qint64 total = BoardRowsTotal(2, 3, [&cell](int column, int row) { return column == 2 && row > 0 ? cell : QString(); });
         EXPECT_EQ(total, 3 * qint64(ToNumber(cell))) << qPrintable(cell);

@@ -1,3 +1,4 @@
+#include "common/order_identity.h"
 #include "orders/board/own_order.h"
 #include "orders/board/own_resolution.h"
 #include "orders/board/polled_reloads.h"
@@ -10,6 +11,9 @@
 #include "support/qstring_printer.h"
 
 #include <gtest/gtest.h>
+
+#include <QDate>
+#include <functional>
 
 namespace own_order_test {
 
@@ -316,6 +320,56 @@ TEST(OwnOrder, EveryBoardTakesEveryWritingOfTheOrderAndNoOtherOrder) {
             const QString reply = writtenReply(code, c.ownPhone, c.ownTime);
             EXPECT_EQ(OwnReplyShowsRow(b.kind, row, reply), c.sameOrder);
             EXPECT_EQ(judged(b.kind, row, reply), c.sameOrder ? OwnPress::Go : OwnPress::NoOrder);
+        }
+    }
+}
+
+// A row as the board's own formatter makes it of a list record shows the customer's number whole,
+// and is its order by the digits the order gave, however the record and the reply write them; a
+// reply one digit off is another order.
+TEST(OwnOrder, ARowShowsItsPhoneWholeAndIsItsOrderByItsDigits) {
+    const QString at = QStringLiteral("2026-12-13 18:30:00");
+    const auto record = [](const QString& phone) {
+        return QStringLiteral("num[7]num YN[대기]YN regdates[2026-12-13]regdates regdates2[일]regdates2 "
+                              "regdates3[18:30]regdates3 phone[") +
+               phone + QStringLiteral("]phone ");
+    };
+    struct Board {
+        const char* name;
+        const BoardKind& kind;
+        std::function<BoardRow(const QString&)> row;
+    };
+    const Board boards[] = {
+        {"takeout", TakeoutBoardKind(), [](const QString& r) { return FormatTakeoutRow(r, QString()); }},
+        {"delivery", DeliveryBoardKind(), [](const QString& r) { return FormatDeliveryRow(r, QDate(2026, 12, 13)); }},
+    };
+    const struct {
+        const char* listed;
+        const char* own;
+        const char* shown;  // as the delivery board and the slips show it
+    } phones[] = {
+        {"021234567", "02-123-4567", "02-123-4567"},
+        {"02-1234-5678", "0212345678", "02-1234-5678"},
+        {"0311234567", "031-123-4567", "031-123-4567"},
+        {"010-1234-5678", "01012345678", "010-1234-5678"},
+        {"050712345678", "0507-1234-5678", "0507-1234-5678"},
+        {"0507-1234-5678", "050712345678", "0507-1234-5678"},
+        {"+82 507-1234-5678", "0507 1234 5678", "0507-1234-5678"},
+        {"0501234567890", "05012-3456-7890", "05012-3456-7890"},
+    };
+    for (const Board& b : boards) {
+        for (const auto& p : phones) {
+            SCOPED_TRACE(testing::Message() << b.name << ": " << p.listed << " / " << p.own);
+            const QString listed = QString::fromUtf8(p.listed), own = QString::fromUtf8(p.own);
+            const BoardRow row = b.row(record(listed));
+            const QString cell = row.cells.value(b.kind.own.phoneColumn - 1);
+            if (b.kind.index == 3) EXPECT_EQ(cell, QString::fromUtf8(p.shown));
+            EXPECT_EQ(ComparablePhone(cell), ComparablePhone(listed));
+            const OwnOrderPointer pointer = OwnOrderPointerOf(b.kind, row.cells);
+            EXPECT_TRUE(OwnReplyShowsRow(b.kind, pointer, writtenReply(QStringLiteral("대기"), own, at)));
+            QString other = own;
+            other.back() = other.back() == u'0' ? u'1' : u'0';
+            EXPECT_FALSE(OwnReplyShowsRow(b.kind, pointer, writtenReply(QStringLiteral("대기"), other, at)));
         }
     }
 }

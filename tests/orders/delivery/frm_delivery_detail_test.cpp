@@ -178,6 +178,62 @@ TEST_F(DeliveryDetailDialog, ThePhoneShowsInEveryWritingOfTheNumber) {
     }
 }
 
+// A customer's twelve-digit number (a virtual one, as order platforms give) shows whole on the
+// board and in the detail window, and the order opens from its row each time and moves from the
+// window, accepted, departed and completed: the board's check of its row against the order's own
+// reply, which writes the number plain, takes it by its digits.
+TEST_F(DeliveryDetailDialog, ATwelveDigitPhoneShowsWholeAndItsOrderMovesFromItsRow) {
+    server.withStore([](FakeStore& s) {
+        DeliveryFakeOrder order = DeliveryFake(s).orders.front();
+        order.num = 2101;
+        order.state = "대기";
+        order.fields["phone"] = "050712345678";
+        DeliveryFakeAppend(s, order);
+    });
+    BoardForm::SetRefreshSwitch([] { return false; });
+    frm배달* board = Form<frm배달>();
+    board->resize(1022, 654);
+    board->show();
+    ASSERT_TRUE(board->forceLoad(0));
+    const auto row = [board] { return board->SPR->findRow(DeliveryCol::Num, QStringLiteral("2101")); };
+    ASSERT_GT(row(), 0);
+    EXPECT_EQ(board->SPR->text(DeliveryCol::Phone, row()), QStringLiteral("0507-1234-5678"));
+    using Command = void (frm배달_수정::*)();
+    const struct {
+        Command press;
+        const char* after;
+    } moves[] = {{&frm배달_수정::cmd배달수락_Click, "수락"},
+                 {&frm배달_수정::cmd배달출발_Click, "출발"},
+                 {&frm배달_수정::cmd배달완료_Click, "완료"}};
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.after);
+        board->SPR->setActiveRow(row());
+        QString title;
+        WhenReady(
+            [] {
+                auto* d = dynamic_cast<frm배달_수정*>(QApplication::activeModalWidget());
+                return d && !d->m_FirstActivated && d->SPR->maxRows() > 0 && !UserRequestScope::isBlocked(d);
+            },
+            [this, &title, &m] {
+                auto* d = static_cast<frm배달_수정*>(QApplication::activeModalWidget());
+                title = d->lblTitle->text();
+                boxes.box.answers << MsgResult::Yes;
+                CallHandler(d, m.press);
+                d->close();
+            });
+        board->CMD_Click(1);
+        EXPECT_EQ(title, QStringLiteral("0507-1234-5678"));
+        EXPECT_EQ(serverState(2101), m.after);
+        ASSERT_GT(row(), 0);
+        EXPECT_EQ(board->SPR->text(DeliveryCol::State, row()), QString::fromUtf8(m.after));
+        EXPECT_EQ(board->SPR->text(DeliveryCol::Phone, row()), QStringLiteral("0507-1234-5678"));
+    }
+    for (const QString& told : boxes.box.texts() + surface.notices) {
+        EXPECT_FALSE(told.contains(QStringLiteral("목록과 달라"))) << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("확인이 필요"))) << told.toStdString();
+    }
+}
+
 TEST_F(DeliveryDetailDialog, LoadFillsTheWindowFromTheOrder) {
     open(2001);
     EXPECT_EQ(body(kDeliveryDetailLoad), kDeliveryDetailLogin + QStringLiteral("&deliverynum=2001"));
