@@ -273,9 +273,12 @@ TEST_F(TakeoutBoardTest, GridLayout) {
     QStringList shown;
     for (int c = 2; c <= 19; ++c) shown << g->columnHeading(c);
     EXPECT_EQ(shown, headings);
+    // The phone column is at least its 105 and as wide as a whole twelve-digit number needs.
     int sum = g->verticalHeader()->width();
-    for (int c = 2; c <= 19; ++c) sum += g->columnWidth(c - 1);
-    EXPECT_EQ(sum, 1265);
+    for (int c = 2; c <= 19; ++c)
+        if (c != TakeoutCol::Phone) sum += g->columnWidth(c - 1);
+    EXPECT_EQ(sum, 1265 - 105);
+    EXPECT_GE(g->columnWidth(TakeoutCol::Phone - 1), 105);
     EXPECT_EQ(g->columnWidth(16), 100);  // 메뉴
     EXPECT_EQ(g->horizontalHeader()->height(), 20);
     EXPECT_EQ(g->verticalHeader()->defaultSectionSize(), 35);
