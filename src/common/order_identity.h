@@ -151,6 +151,19 @@ QList<int> OnePlace(int placed);
 std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped,
                                              const std::function<bool(qsizetype, ListedNumbers&)>& stated = {});
 
+// The value of an order's own reply that types list records: the whole text of the value whose
+// text holds a list record tag, up to that of the last ("" where no value holds one). A customer
+// who typed records into their value typed this, and the server wrote it into the list within
+// their own record, before every copy it holds.
+QStringView TypedRecordsSpan(QStringView reply);
+// The records of a list (`records`: views into `list`, in its order) that stand inside that text
+// where the list gives it within one of `own`, the records that give the order's number: beginning
+// in one of them (the typer's record, its number before the value), or ending in one (its number
+// written after the value). They are the customer's text, whatever they copy, and no order of
+// their own; the record the text begins or ends in is not among them. Sorted; linear in the list.
+std::vector<qsizetype> RecordsHeldBy(QStringView list, const QList<QStringView>& records, QStringView span,
+                                     const std::vector<qsizetype>& own);
+
 // What one side says of an order; an empty text states nothing.
 struct OrderFacts {
     QString number;
