@@ -138,8 +138,9 @@ struct ListedNumbers {
     // record outside such a span.
     bool enclosed = false;
 };
-// The `placed` of a record of one number (OnePlace(2): the server's place): one shared list for
-// each place, so a list of thousands allocates none a record.
+// The `placed` of a record of one number (OnePlace(2): the server's place). A list of thousands of
+// records, each of one number, would otherwise allocate a list a record at every reload: the three
+// places share one list each.
 QList<int> OnePlace(int placed);
 // The numbers of a list's records, `records` being views into `list` as ForEachListRecord handed
 // them and `shaped` its judgement of each. A shaped record's numbers are read from its text and

@@ -339,17 +339,15 @@ QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
 bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<bool>& shaped,
                      const QStringList& numbers, const QList<RecordDigest>& digests) {
     if (shaped.contains(true) || ReplyShaped(head, ReplyBlocks{})) return true;
-    // A number given again in the very same text is one record listed twice, nothing typed. (The
-    // numbers fit the order number's type: a list of thousands is looked through by their values.)
-    QHash<int, RecordDigest> seen;
+    // A number given again in the very same text is one record listed twice, nothing typed. (Each
+    // number is written in its one form, IsOrderNumber: its text is the number.)
+    QHash<QStringView, RecordDigest> seen;
     seen.reserve(numbers.size());
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         const QString& n = numbers.at(i);
         if (!IsOrderNumber(n)) return true;
         const RecordDigest digest = digests.value(i);
-        // An order number is digits that fit the type: read as such, without the general reader.
-        int number = 0;
-        for (const QChar c : n) number = number * 10 + (c.unicode() - u'0');
+        const QStringView number = n;
         const auto before = seen.constFind(number);
         if (before != seen.constEnd()) {
             if (!(*before == digest)) return true;
