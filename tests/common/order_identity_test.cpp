@@ -8,17 +8,23 @@
 
 namespace order_identity_test {
 
-// What a list's records give, as the poll and the boards read it (views into `list`).
-std::vector<ListedNumbers> listedNumbersOf(const QString& list) {
+// A list's records as the reader cuts them (views into `list`), and whether a value shaped each.
+QList<QStringView> listRecordsOf(const QString& list, QList<bool>* shaped = nullptr) {
     QList<QStringView> records;
-    QList<bool> shaped;
     ForEachListRecord(
         list,
         [&records](QStringView r) {
             records << r;
             return true;
         },
-        nullptr, &shaped);
+        nullptr, shaped);
+    return records;
+}
+
+// What a list's records give, as the poll and the boards read it (views into `list`).
+std::vector<ListedNumbers> listedNumbersOf(const QString& list) {
+    QList<bool> shaped;
+    const QList<QStringView> records = listRecordsOf(list, &shaped);
     return ListRecordNumbers(list, records, shaped);
 }
 
@@ -337,14 +343,7 @@ TEST(OrderIdentity, AnOwnReplyHoldsOnlyTheRecordsItsCustomerTypedInItsValue) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString list = QStringLiteral("성공 allcount[1]allcount") + c.list;
-        QList<QStringView> records;
-        ForEachListRecord(
-            list,
-            [&records](QStringView r) {
-                records << r;
-                return true;
-            },
-            nullptr, nullptr);
+        const QList<QStringView> records = listRecordsOf(list);
         // The records that give the order's number.
         std::vector<qsizetype> own;
         for (qsizetype i = 0; i < records.size(); ++i)
