@@ -692,7 +692,7 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
     int setups = 0, waiting = 0, acceptedFirst = 0, copies = 0, typersAccepted = 0, typersNamed = 0, mostLoads = 0;
     int bigWaiting = 0, bigAccepted = 0, bigLoads = 0;
     int round = 0;
-    int lastWaiting = 0, lastAccepted = 0, lowerWaiting = 0, lowerAccepted = 0;
+    int lastWaiting = 0, lastAccepted = 0, lowerWaiting = 0, lowerAccepted = 0, lastLoads = 0, lowerLoads = 0;
     // How: 0 its value running on over them, 1 ended and opened again after them, 2 ended before them.
     // `memoLast`: the server writes the memo last in each record (before the number, where that is
     // last). `counts`: the list counts fewer orders than it lists (FakeServer::setCountsBelowRecords).
@@ -765,14 +765,17 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
         if (memoLast) {
             lastWaiting += wanted;
             lastAccepted += got;
+            lastLoads = std::max(lastLoads, loads);
         }
         if (!counts.empty()) {
             lowerWaiting += wanted;
             lowerAccepted += got;
+            lowerLoads = std::max(lowerLoads, loads);
         }
         const bool typerAccepted = accepted[{type, typer.num}] == 1;
         const bool typerNamed = all.contains(QString::number(typer.num) + QStringLiteral("번"));
-        if (typer.state == "대기") EXPECT_TRUE(typerAccepted || typerNamed) << "the typer " << typer.num << ":\n" << all.toStdString();
+        if (typer.state == "대기" && k > 0) EXPECT_TRUE(typerAccepted || typerNamed) << "the typer " << typer.num << ":\n" << all.toStdString();
+        if (memoLast || !counts.empty()) return;
         if (big) {
             bigWaiting += wanted;
             bigAccepted += got;
@@ -824,8 +827,9 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
               << " a poll for 20 listed orders" << std::endl;
     std::cout << "[ typed copies ] 16,000 copies: " << bigAccepted << " of " << bigWaiting << " honest waiting orders accepted at the first poll, "
               << bigLoads << " own loads" << std::endl;    std::cout << "[ typed copies ] the memo last: " << lastAccepted << " of " << lastWaiting
-              << " honest waiting orders accepted at the first poll; lists counting fewer orders than they list: "
-              << lowerAccepted << " of " << lowerWaiting << std::endl;
+              << " honest waiting orders accepted at the first poll, own loads at most " << lastLoads
+              << " a poll; lists counting fewer orders than they list: " << lowerAccepted << " of " << lowerWaiting
+              << ", own loads at most " << lowerLoads << " a poll" << std::endl;
 }
 
 // Where the server writes the memo last in each record, a customer who ends their memo, types

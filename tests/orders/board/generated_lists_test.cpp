@@ -683,7 +683,8 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
         Typed how;
     };
     int setups = 0, honest = 0, shownFirst = 0, copies = 0, typersShown = 0, typersNamed = 0, mostLoads = 0, cap = 0;
-    int bigHonest = 0, bigShown = 0, bigLoads = 0, lastHonest = 0, lastShown = 0, lowerHonest = 0, lowerShown = 0;
+    int bigHonest = 0, bigShown = 0, bigLoads = 0, lastHonest = 0, lastShown = 0, lowerHonest = 0, lowerShown = 0,
+        lastLoads = 0, lowerLoads = 0;
     unsigned variant = 0;
     for (const Board& b : kBoards) {
         SCOPED_TRACE(b.name);
@@ -757,7 +758,11 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
                                                                                << got.notice.toStdString();
             (memoLast ? lastHonest : counts.empty() ? honest : lowerHonest) += big ? 0 : listedHonest;
             (memoLast ? lastShown : counts.empty() ? shownFirst : lowerShown) += big ? 0 : shown;
-            if (memoLast || !counts.empty()) return;
+            int& most = memoLast ? lastLoads : lowerLoads;
+            if (memoLast || !counts.empty()) {
+                most = std::max(most, loads);
+                return;
+            }
             if (big) {
                 bigHonest += listedHonest;
                 bigShown += shown;
@@ -809,8 +814,9 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
               << cap << " listed orders" << std::endl;
     std::cout << "[ typed copies ] 16,000 copies: " << bigShown << " of " << bigHonest << " honest orders shown at the first load, "
               << bigLoads << " own loads" << std::endl;    std::cout << "[ typed copies ] the memo last: " << lastShown << " of " << lastHonest
-              << " honest orders shown at the first load; lists counting fewer orders than they list: " << lowerShown << " of "
-              << lowerHonest << std::endl;
+              << " honest orders shown at the first load, own loads at most " << lastLoads
+              << " a load; lists counting fewer orders than they list: " << lowerShown << " of " << lowerHonest
+              << ", own loads at most " << lowerLoads << " a load" << std::endl;
 }
 
 // Where the server writes the memo last in each record, a customer who ends their memo, types
