@@ -388,7 +388,7 @@ const NumberPlace kRecordEdge{QStringView(), QStringView()};
 // customer's record gives one number too, typed where its customer chose, and a customer may type
 // more such pieces than the list has orders, so no count of them can teach the reader where the
 // server writes. Where they disagree, the record keeps every number it gives, each weighed by its
-// own reply within the list's cap of own loads (or named beyond it), and the typer's own is among
+// own reply (or named where it is not loaded), and the typer's own is among
 // them. (So does a list whose every record gives several numbers or one another record gives,
 // with the typer's number at neither edge.)
 void keepListedOrOwnNumbers(std::vector<ListedNumbers>& out, const QList<QStringView>& records,

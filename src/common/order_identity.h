@@ -134,8 +134,8 @@ struct ListedNumbers {
     // open at the head piece's end, closed in the tail), or was ended before it and opened again
     // or closed by the server in the tail, the head and the tail giving no other field alike. The
     // server writes no record inside another's value, so such a record is a customer's typing,
-    // whatever it copies; where the cap of own loads leaves some numbers out, it comes after every
-    // record outside such a span.
+    // whatever it copies: its number loads after every record's outside such a span, and only a
+    // few such numbers load (kOwnLoadAllowance).
     bool enclosed = false;
 };
 // The `placed` of a record of one number (OnePlace(2): the server's place). A list of thousands of

@@ -1006,8 +1006,7 @@ OwnLoads loadOwnReplies(const OrderPollKind& kind, PollList& listed, const std::
     return OwnLoads(std::move(came));
 }
 
-// The numbers a poll did not load for its cap, in one notice while the list gives more than its
-// count, and in the log.
+// The numbers inside other records' values a poll did not load, in one notice, and in the log.
 void showNotLoaded(const OrderPollKind& kind, int cap, const QStringList& notLoaded) {
     const QString key = QStringLiteral("poll own loads capped ") + QString::number(kind.orderType);
     if (notLoaded.isEmpty()) {

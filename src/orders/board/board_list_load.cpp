@@ -149,7 +149,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         resolution.checkAll = ListShowsTyping(kind, listHead, job.selectEntry, shapedRecords, numbers, digests);
     }
     // The orders the board showed read at its last load, or from their own replies before (a board
-    // opened again), are loaded first where the list's cap leaves numbers out (and only there are
+    // opened again), are no typed copies where records inside values give them (and only there are
     // they looked up).
     if (OwnLoadsMayChoose(listed)) {
         for (const ShownBoardRow& r : shown.rows)

@@ -121,7 +121,7 @@ struct BoardFindings {
     // Numbers whose own reply a command found shaped: where that reply stood (OwnReplyStates).
     QHash<QString, QString> lookedAt;
     QSet<QString> polledDoubt;               // numbers the poll found in doubt, until a whole load
-    QSet<QString> leftOut;                   // numbers the last load left out for its cap (ListResolution::leftOut)
+    QSet<QString> leftOut;  // numbers the last load left out (ListResolution::leftOut)
 };
 BoardFindings& BoardFindingsOf(int board);
 
@@ -188,7 +188,7 @@ BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width, c
 // the row the board made for each, or null where that is not known.
 UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const BoardRow*>& shown);
 
-// What a board tells of the numbers a load did not load for the list's cap (OwnLoadsCappedText):
+// What a board tells of the numbers a load did not load (kOwnLoadAllowance, OwnLoadsCappedText):
 // their records show no row. And the key of that one notice.
 QString NotLoadedText(const BoardKind& kind, int cap, const QStringList& numbers);
 QString NotLoadedNoticeKey(const BoardKind& kind);
