@@ -387,7 +387,7 @@ const NumberPlace kRecordEdge{QStringView(), QStringView()};
 // customer's record gives one number too, typed where its customer chose, and a customer may type
 // more such pieces than the list has orders, so no count of them can teach the reader where the
 // server writes. Where they disagree, the record keeps every number it gives, each weighed by its
-// own reply within the list's cap of own loads (or named beyond it), and the typer's own is among
+// own reply (or named where it is not loaded), and the typer's own is among
 // them. (So does a list whose every record gives several numbers or one another record gives,
 // with the typer's number at neither edge.)
 void keepListedOrOwnNumbers(std::vector<ListedNumbers>& out, const QList<QStringView>& records,
@@ -701,4 +701,49 @@ std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStri
         n.whole = list.sliced(from, offset(records[last]) + records[last].size() - from);
     }
     return out;
+}
+
+QStringView TypedRecordsSpan(QStringView reply) {
+    static const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
+    const qsizetype firstOpen = reply.indexOf(open), firstClose = reply.indexOf(close);
+    if (firstOpen < 0 && firstClose < 0) return {};
+    qsizetype from = firstOpen < 0 ? firstClose : firstClose < 0 ? firstOpen : std::min(firstOpen, firstClose);
+    const qsizetype lastOpen = reply.lastIndexOf(open), lastClose = reply.lastIndexOf(close);
+    qsizetype to = std::max(lastOpen < 0 ? 0 : lastOpen + open.size(), lastClose < 0 ? 0 : lastClose + close.size());
+    // The whole value the typing stands in, from its opening to its closing: only that customer's
+    // value in the list holds it (the list may name the field otherwise than the reply).
+    const qsizetype opening = reply.first(from).lastIndexOf(u'['), closing = reply.indexOf(u']', to);
+    if (opening < 0 || closing < 0) return {};
+    return reply.sliced(opening + 1, closing - opening - 1);
+}
+
+std::vector<qsizetype> RecordsHeldBy(QStringView list, const QList<QStringView>& records, QStringView span,
+                                     const std::vector<qsizetype>& own) {
+    static const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
+    std::vector<qsizetype> held;
+    if (span.isEmpty() || own.empty()) return held;
+    const auto offset = [&list](QStringView v) { return qsizetype(v.data() - list.data()); };
+    for (const qsizetype i : own) {
+        const qsizetype from = offset(records[i]), to = from + records[i].size();
+        // The typing begins inside the record (its value running on over the records), or ends
+        // inside it (its number written after the value).
+        const auto aValue = [&](qsizetype at) {
+            return at > 0 && at + span.size() < list.size() && list.at(at - 1) == u'[' && list.at(at + span.size()) == u']';
+        };
+        qsizetype at = list.indexOf(span, from);
+        if (at > to || !aValue(at)) at = -1;
+        if (at < 0 && to >= span.size()) {
+            at = list.lastIndexOf(span, to - span.size());
+            if (at >= 0 && (at + span.size() < from || !aValue(at))) at = -1;
+        }
+        if (at < 0) continue;
+        const qsizetype end = at + span.size();
+        const auto first = std::lower_bound(records.cbegin(), records.cend(), at + open.size(),
+                                            [&](QStringView r, qsizetype o) { return offset(r) < o; });
+        for (auto r = first; r != records.cend() && offset(*r) + r->size() + close.size() <= end; ++r)
+            held.push_back(qsizetype(r - records.cbegin()));
+    }
+    std::sort(held.begin(), held.end());
+    held.erase(std::unique(held.begin(), held.end()), held.end());
+    return held;
 }

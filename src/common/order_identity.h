@@ -134,12 +134,13 @@ struct ListedNumbers {
     // open at the head piece's end, closed in the tail), or was ended before it and opened again
     // or closed by the server in the tail, the head and the tail giving no other field alike. The
     // server writes no record inside another's value, so such a record is a customer's typing,
-    // whatever it copies; where the cap of own loads leaves some numbers out, it comes after every
-    // record outside such a span.
+    // whatever it copies: its number loads after every record's outside such a span, and only a
+    // few such numbers load (kOwnLoadAllowance).
     bool enclosed = false;
 };
-// The `placed` of a record of one number (OnePlace(2): the server's place): one shared list for
-// each place, so a list of thousands allocates none a record.
+// The `placed` of a record of one number (OnePlace(2): the server's place). A list of thousands of
+// records, each of one number, would otherwise allocate a list a record at every reload: the three
+// places share one list each.
 QList<int> OnePlace(int placed);
 // The numbers of a list's records, `records` being views into `list` as ForEachListRecord handed
 // them and `shaped` its judgement of each. A shaped record's numbers are read from its text and
@@ -150,6 +151,19 @@ QList<int> OnePlace(int placed);
 // seconds then reads only the records that changed.
 std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped,
                                              const std::function<bool(qsizetype, ListedNumbers&)>& stated = {});
+
+// The value of an order's own reply that types list records: the whole text of the value whose
+// text holds a list record tag, up to that of the last ("" where no value holds one). A customer
+// who typed records into their value typed this, and the server wrote it into the list within
+// their own record, before every copy it holds.
+QStringView TypedRecordsSpan(QStringView reply);
+// The records of a list (`records`: views into `list`, in its order) that stand inside that text
+// where the list gives it within one of `own`, the records that give the order's number: beginning
+// in one of them (the typer's record, its number before the value), or ending in one (its number
+// written after the value). They are the customer's text, whatever they copy, and no order of
+// their own; the record the text begins or ends in is not among them. Sorted; linear in the list.
+std::vector<qsizetype> RecordsHeldBy(QStringView list, const QList<QStringView>& records, QStringView span,
+                                     const std::vector<qsizetype>& own);
 
 // What one side says of an order; an empty text states nothing.
 struct OrderFacts {

@@ -12,6 +12,7 @@
 #include "common/text_utils.h"
 #include "common/timing.h"
 #include "orders/board/board_list_load.h"
+#include "orders/board/known_numbers.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/takeout/takeout_board.h"
@@ -130,8 +131,10 @@ struct PolledOrder {
     bool unread = false;            // disowned, and counted with the list's unread records (OrderLeftUnread)
     QByteArray records;             // the digest of the record that gave it (recordsDigest)
     qsizetype record = -1;          // that record, in PollList::records
-    int placed = 2;                 // where it gives the number (ListedNumbers::placed)
-    bool notLoaded = false;         // beyond the list's cap of own loads: nothing is done with it
+    bool notLoaded = false;         // inside a value, beyond the few loads such numbers take: nothing is done with it
+    // Its record stands inside the value of an order whose own reply holds it: that customer's
+    // text, no order. Nothing is done with it and nothing names it.
+    bool typed = false;
     // A slip whose job file could not be written stays owed from its step on; the batch finds
     // that out when it writes the job, which may be after this order's step was remembered.
     std::shared_ptr<std::optional<OrderStep>> owed = std::make_shared<std::optional<OrderStep>>();
@@ -180,9 +183,13 @@ struct KeptVerdict {
 struct KeptVerdicts {
     QMutex lock;
     QHash<QString, KeptVerdict> byNumber;  // by "type|number"
-    // The numbers each kind's last poll left out for its cap, by order type: the next polls weigh
-    // them in the few loads beyond it (OwnLoadClaim::leftBefore).
+    // The numbers each kind's last poll left out of the few loads numbers inside values take, by
+    // order type: the next poll loads them first of those.
     QHash<int, QSet<QString>> leftOut;
+    // What typers' own replies held of the list (TypedRecordsSpan), by order type and the digest
+    // of the typer's record: while that record stands, what it holds is its customer's text at
+    // every poll, whether or not the order is loaded again.
+    QHash<int, QHash<QByteArray, QString>> typedSpans;
 };
 KeptVerdicts& keptVerdicts() {
     static KeptVerdicts k;
@@ -192,6 +199,7 @@ const GlobalReset resetKeptVerdicts("kept own-order verdicts", [] {
     const QMutexLocker locked(&keptVerdicts().lock);
     keptVerdicts().byNumber.clear();
     keptVerdicts().leftOut.clear();
+    keptVerdicts().typedSpans.clear();
 });
 
 // The records as they stand at rest: the minutes left to an order, which the server counts down
@@ -269,8 +277,8 @@ struct ContestedNumber {
     QString orderNo;
     QStringList records;
     QList<bool> shaped;
-    int placed = 0;  // where its records give it, at best (ListedNumbers::placed)
     bool enclosed = true;  // every record of it stands inside another record's value (ListedNumbers::enclosed)
+    std::vector<qsizetype> at;  // its records, in PollList::views
     size_t loadIndex = size_t(-1);
 };
 
@@ -285,6 +293,11 @@ struct PollList {
     QSet<QString> passed;
     UnreadOrders unread;  // the records it could not read, and the numbers it found orders in
     QStringList records;  // every record's text
+    // The list and where each record stands in it, and whether a customer's text shows in it (a
+    // record a value shaped, or a piece of one without a number).
+    QStringView list;
+    QList<QStringView> views;
+    bool typing = false;
 };
 
 // The value of a field that a record a value's text shaped gives once as it stands (the text
@@ -366,19 +379,19 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         },
         nullptr, &shaped);
     const std::vector<ListedNumbers> numbered = ListRecordNumbers(reply, views, shaped);
+    listed.list = reply;
+    listed.views = views;
+    listed.typing = shaped.contains(true) || std::any_of(numbered.cbegin(), numbered.cend(), [](const ListedNumbers& n) { return n.fragment; });
     QStringList& records = listed.records;
     records.reserve(views.size());
     for (const QStringView r : views) records.append(r.toString());
     QStringList numbers;  // in the order of their first record
     QHash<QString, QList<qsizetype>> given;
-    QHash<QString, int> placed;  // where a record gives each number, at best (ListedNumbers::placed)
-    QSet<QString> outside;       // numbers a record outside every other record's value gives
-    const auto give = [&](const QString& orderNo, qsizetype i, int place) {
+    QSet<QString> outside;  // numbers a record outside every other record's value gives
+    const auto give = [&](const QString& orderNo, qsizetype i) {
         QList<qsizetype>& of = given[orderNo];
         if (of.isEmpty()) numbers << orderNo;
         of << i;
-        int& best = placed[orderNo];
-        best = std::max(best, place);
         if (!numbered[size_t(i)].enclosed) outside.insert(orderNo);
     };
     // A record that reads but lacks the day its order is promised for or its state, which every
@@ -390,7 +403,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         // A typer's fragment is part of the typer's record: no order of its own.
         if (n.fragment) continue;
         // A shaped record of several numbers is weighed by each one's own reply.
-        for (qsizetype g = 0; g < n.several.size(); ++g) give(n.several.at(g), i, n.placed.value(g, 2));
+        for (qsizetype g = 0; g < n.several.size(); ++g) give(n.several.at(g), i);
         if (!n.several.isEmpty()) continue;
         if (n.number.isEmpty()) {
             listed.unread.add(1);
@@ -406,7 +419,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
             ReadRecordField(records[i], u"YN", &stated);
             inDoubt[i] = !promised || !stated;
         }
-        give(orderNo, i, n.placed.value(0, 2));
+        give(orderNo, i);
     }
     for (const QString& orderNo : numbers) {
         listed.numbers.insert(orderNo);
@@ -417,7 +430,6 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
             bool passed = false;
             if (std::optional<PolledOrder> order = listedOrder(kind, orderNo, records[of[0]], oldest, passed)) {
                 order->record = of[0];
-                order->placed = placed.value(orderNo);
                 listed.orders.push_back(std::move(*order));
             } else if (passed) {
                 listed.passed.insert(orderNo);
@@ -426,12 +438,12 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         }
         ContestedNumber contested;
         contested.orderNo = orderNo;
-        contested.placed = placed.value(orderNo);
         contested.enclosed = !outside.contains(orderNo);
         // A shaped record with the pieces a typed record tag cut off it: what it states once.
         for (const qsizetype i : of) {
             contested.records << (shaped.value(i) ? numbered[size_t(i)].whole.toString() : records[i]);
             contested.shaped << shaped.value(i);
+            contested.at.push_back(i);
         }
         listed.contested.push_back(std::move(contested));
     }
@@ -476,6 +488,10 @@ public:
                 return {};
             });
         }
+    }
+    // Replies that came already, by the index each was loaded under.
+    explicit OwnLoads(std::vector<std::optional<SlipOrder>> came) : m_run(std::make_shared<Run>()) {
+        m_run->came = std::move(came);
     }
     // Whether the reply of that order came (or can no longer come), waiting for it until the
     // deadline at most.
@@ -883,69 +899,118 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
     storeAccepted();
 }
 
-// The own loads of a poll are at most the orders its list counts (OwnLoadCap), and a few beyond
-// for numbers an earlier poll left out, however many records a customer types: where more numbers
-// want a load, those the program knows (the poll acted on the order, staff here did, or the board
-// shows it) go first, then those a record outside every other record's value gives, then those
-// standing where the server writes a record's number, those a record that reads whole gives, and
-// those of records giving more of an order's fields, which the server writes whole while a typed
-// record holds what its customer typed (OwnLoadClaim). The rest are not loaded and nothing is done
-// with them at this poll: their numbers are returned, and the next polls weigh them first of the
-// loads beyond the count.
-QStringList keepOwnLoadsWithinCap(const OrderPollKind& kind, PollList& listed, int cap,
-                                  std::vector<ContestedNumber*>& contested, std::vector<PolledOrder*>& orders,
-                                  std::vector<PolledOrder*>& toAccept) {
+// One number the poll loads: a number its own reply resolves, or an order of the list.
+struct WantedLoad {
+    QString orderNo;
+    std::vector<qsizetype> at;  // its records, in PollList::views
+    // 0 a record a value's text shaped gives it (a typer's own piece, whose number may follow the
+    // records it typed); 1 another outside every other record's value; inside one: 2 left out
+    // before, 3 not
+    int rank = 1;
+    ContestedNumber* number = nullptr;
+    PolledOrder* order = nullptr;
+};
+
+// The own replies of a poll. Where no customer's text shows in the list, all of them load side by
+// side at once. Where one shows, they load in the list's order, a few side by side at a time, and
+// a reply that holds records of the list in a value settles them: they are its customer's text
+// (RecordsHeldBy), which the server writes after that customer's record, so each order costs one
+// load however many records its customer types, and a count the list gives bounds nothing. A
+// number only records inside another record's value give waits for every other (the typer's own
+// may stand after them), and of those its typer's reply did not settle kOwnLoadAllowance load,
+// those an earlier poll left out first; the rest go into `notLoaded` and nothing is done with them.
+OwnLoads loadOwnReplies(const OrderPollKind& kind, PollList& listed, const std::vector<ContestedNumber*>& contested,
+                        const std::vector<PolledOrder*>& orders, const std::vector<PolledOrder*>& toAccept,
+                        QStringList& notLoaded) {
     QSet<QString> leftBefore;
     {
         const QMutexLocker locked(&keptVerdicts().lock);
         leftBefore = keptVerdicts().leftOut.take(kind.orderType);
     }
-    if (contested.size() + orders.size() + toAccept.size() <= size_t(qMax(cap, 0))) return {};
     const auto known = [&kind](const QString& orderNo) {
         return KnownOrderNumber(kind.board, orderNo) || SeenOrderStep(kind.orderType, orderNo).has_value() ||
                HandMoveFrom(kind.orderType, orderNo).has_value();
     };
-    std::vector<OwnLoadClaim> claims;
-    claims.reserve(contested.size() + orders.size() + toAccept.size());
-    for (const ContestedNumber* number : contested) {
-        OwnLoadClaim claim{known(number->orderNo), number->placed, number->shaped.contains(false), 0, number->enclosed,
-                           leftBefore.contains(number->orderNo)};
-        for (const QString& record : number->records) claim.stated = std::max(claim.stated, RecordFieldsGiven(record));
-        claims.push_back(claim);
+    std::vector<WantedLoad> wanted;
+    wanted.reserve(contested.size() + orders.size() + toAccept.size());
+    bool anyEnclosed = false;
+    for (ContestedNumber* number : contested) {
+        const bool inside = number->enclosed && !known(number->orderNo);
+        anyEnclosed = anyEnclosed || inside;
+        const int rank = inside ? (leftBefore.contains(number->orderNo) ? 2 : 3) : number->shaped.contains(true) ? 0 : 1;
+        wanted.push_back({number->orderNo, number->at, rank, number, nullptr});
     }
     for (const std::vector<PolledOrder*>* of : {&orders, &toAccept})
-        for (const PolledOrder* order : *of)
-            claims.push_back({known(order->orderNo), order->placed, true, RecordFieldsGiven(listed.records.value(order->record)),
-                              false, leftBefore.contains(order->orderNo)});
-    const std::vector<bool> within = OwnLoadsWithinCap(claims, cap);
-    QStringList notLoaded;
-    size_t c = 0;
-    std::vector<ContestedNumber*> loaded;
-    for (ContestedNumber* number : contested)
-        if (within[c++])
-            loaded.push_back(number);
-        else
-            notLoaded << number->orderNo;
-    contested.swap(loaded);
-    for (std::vector<PolledOrder*>* of : {&orders, &toAccept}) {
-        std::vector<PolledOrder*> kept;
-        for (PolledOrder* order : *of) {
-            if (within[c++]) {
-                kept.push_back(order);
+        for (PolledOrder* order : *of) wanted.push_back({order->orderNo, {order->record}, 1, nullptr, order});
+    const auto assign = [](WantedLoad& w, size_t index) { (w.number ? w.number->loadIndex : w.order->loadIndex) = index; };
+    if (!listed.typing && !anyEnclosed) {
+        QStringList toLoad;
+        for (WantedLoad& w : wanted) {
+            assign(w, size_t(toLoad.size()));
+            toLoad << w.orderNo;
+        }
+        return OwnLoads(kind, toLoad);
+    }
+    std::stable_sort(wanted.begin(), wanted.end(), [](const WantedLoad& a, const WantedLoad& b) {
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.rank < 2 && a.at.front() < b.at.front();
+    });
+    std::vector<bool> held(size_t(listed.views.size()), false);
+    QHash<QByteArray, QString> spansBefore, spans;
+    {
+        const QMutexLocker locked(&keptVerdicts().lock);
+        spansBefore = keptVerdicts().typedSpans.take(kind.orderType);
+    }
+    const auto digestAt = [&listed](qsizetype i) {
+        return QCryptographicHash::hash(listed.views[i].toUtf8(), QCryptographicHash::Sha256);
+    };
+    const auto hold = [&](const QString& span, const std::vector<qsizetype>& at) {
+        for (const qsizetype h : RecordsHeldBy(listed.list, listed.views, span, at)) held[size_t(h)] = true;
+        for (const qsizetype i : at) spans.insert(digestAt(i), span);
+    };
+    if (!spansBefore.isEmpty())
+        for (qsizetype i = 0; i < listed.views.size(); ++i)
+            if (const auto s = spansBefore.constFind(digestAt(i)); s != spansBefore.constEnd()) hold(*s, {i});
+    std::vector<std::optional<SlipOrder>> came;
+    int insideLoads = 0;
+    for (size_t next = 0; next < wanted.size() && !WorkStopped();) {
+        std::vector<WantedLoad*> wave;
+        QStringList numbers;
+        while (next < wanted.size() && wave.size() < size_t(kPollLoads)) {
+            WantedLoad& w = wanted[next++];
+            if (std::all_of(w.at.cbegin(), w.at.cend(), [&held](qsizetype i) { return held[size_t(i)]; })) {
+                if (w.order) w.order->typed = true;
                 continue;
             }
-            order->notLoaded = true;
-            notLoaded << order->orderNo;
+            if (w.rank > 1 && insideLoads++ >= kOwnLoadAllowance) {
+                if (w.order) w.order->notLoaded = true;
+                notLoaded << w.orderNo;
+                continue;
+            }
+            wave.push_back(&w);
+            numbers << w.orderNo;
         }
-        of->swap(kept);
+        OwnLoads loads(kind, numbers);
+        for (size_t k = 0; k < wave.size(); ++k) {
+            SlipOrder own = loads.take(k);
+            if (!own.typedSpan.isEmpty()) hold(own.typedSpan, wave[k]->at);
+            assign(*wave[k], came.size());
+            came.push_back(std::move(own));
+        }
+        // A record loaded beside the reply that holds it is that customer's text all the same.
+        for (WantedLoad* w : wave)
+            if (std::all_of(w->at.cbegin(), w->at.cend(), [&held](qsizetype i) { return held[size_t(i)]; })) {
+                if (w->order) w->order->typed = true;
+                assign(*w, size_t(-1));
+            }
     }
     const QMutexLocker locked(&keptVerdicts().lock);
     keptVerdicts().leftOut.insert(kind.orderType, QSet<QString>(notLoaded.cbegin(), notLoaded.cend()));
-    return notLoaded;
+    keptVerdicts().typedSpans.insert(kind.orderType, spans);
+    return OwnLoads(std::move(came));
 }
 
-// The numbers a poll did not load for its cap, in one notice while the list gives more than its
-// count, and in the log.
+// The numbers inside other records' values a poll did not load, in one notice, and in the log.
 void showNotLoaded(const OrderPollKind& kind, int cap, const QStringList& notLoaded) {
     const QString key = QStringLiteral("poll own loads capped ") + QString::number(kind.orderType);
     if (notLoaded.isEmpty()) {
@@ -1039,23 +1104,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         if (seen == order.step && !order.accept && !HandMoveFrom(kind.orderType, order.orderNo)) continue;
         (order.accept ? toAccept : ordersToLoad).push_back(&order);
     }
-    const int cap = OwnLoadCap(listHead, QString(), listed.records.size());
-    const QStringList notLoaded = keepOwnLoadsWithinCap(kind, listed, cap, contestedToLoad, ordersToLoad, toAccept);
-    QStringList toLoad;
-    for (ContestedNumber* number : contestedToLoad) {
-        number->loadIndex = size_t(toLoad.size());
-        toLoad << number->orderNo;
-    }
-    for (PolledOrder* order : ordersToLoad) {
-        order->loadIndex = size_t(toLoad.size());
-        toLoad << order->orderNo;
-    }
-    const qsizetype firstToAccept = toLoad.size();
-    for (PolledOrder* order : toAccept) {
-        order->loadIndex = size_t(toLoad.size());
-        toLoad << order->orderNo;
-    }
-    OwnLoads loads(kind, toLoad);
+    QStringList notLoaded;
+    OwnLoads loads = loadOwnReplies(kind, listed, contestedToLoad, ordersToLoad, toAccept, notLoaded);
     // The numbers resolved by their own replies join the list's orders: the poll acts on them
     // as on any other, from the reply that resolved them.
     for (const ContestedNumber& number : listed.contested) {
@@ -1067,7 +1117,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         listed.orders.push_back(std::move(*order));
     }
     for (PolledOrder& order : listed.orders)
-        if (!order.accept && order.loadIndex < size_t(firstToAccept)) order.own = loads.take(order.loadIndex);
+        if (!order.accept && order.loadIndex != size_t(-1)) order.own = loads.take(order.loadIndex);
 
     // Slips marked before a crash that came before their job files were written, or whose
     // file failed and could not be taken back.
@@ -1081,7 +1131,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     for (PolledOrder& order : listed.orders) {
         // The program ends: the next start polls again, and what was marked so far is stored.
         if (WorkStopped()) break;
-        if (order.notLoaded) continue;
+        if (order.notLoaded || order.typed) continue;
         // It may be a telephone order registered here whose mark this poll could not settle:
         // a later poll meets it as new all the same.
         if (!SeenOrderStep(kind.orderType, order.orderNo) && registrations.heldBack(order.orderNo)) continue;
@@ -1095,7 +1145,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // The orders this poll found and saw at their step: the board's reads load them first too.
     QSet<QString> found;
     for (const PolledOrder& order : listed.orders)
-        if (!order.notLoaded && !order.disowned && !order.unread && SeenOrderStep(kind.orderType, order.orderNo))
+        if (!order.notLoaded && !order.typed && !order.disowned && !order.unread && SeenOrderStep(kind.orderType, order.orderNo))
             found.insert(order.orderNo);
     NoteKnownOrderNumbers(kind.board, KnownRoad::Poll, std::move(found));
     // The one account of the list, whatever road each record took: a number no road reached ends in
@@ -1103,7 +1153,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     for (const QString& orderNo : listed.numbers)
         if (!reached.contains(orderNo)) listed.unread.add(1, orderNo);
     showUnreadOrders(kind, listed.unread);
-    showNotLoaded(kind, cap, notLoaded);
+    showNotLoaded(kind, int(listed.orders.size()), notLoaded);
     return result;
 }
 
@@ -1403,3 +1453,4 @@ bool PRN_계산서(int orderKind, const QString& orderNo, const QString& extra, 
     if (prints.isEmpty()) context.recordNothingToPrint(QStringLiteral("계산서 프린터가 정해지지 않았습니다"));
     return printAll(prints, context);
 }
+

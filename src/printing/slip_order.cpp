@@ -217,8 +217,10 @@ SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString
     const ServerReply r = ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
     // A telephone order registered here reads what staff typed into it as they typed it.
     const QStringList ownValues = OwnValuesOf(orderType == 0 ? 1 : 3, SlipOrderNumber(orderNo));
-    if (r.ok() && !r.text.trimmed().isEmpty())
+    if (r.ok() && !r.text.trimmed().isEmpty()) {
         order = ParseSlipOrder(ownValues.isEmpty() ? r.text : WithOwnValuesPlain(r.text, ownValues), orderType, ownValues);
+        order.typedSpan = TypedRecordsSpan(r.text).toString();
+    }
     else if (r.ok()) {
         order.failure = QStringLiteral("빈 응답");
         order.empty = true;

@@ -28,6 +28,9 @@ struct SlipOrder {
     bool shaped = false;
     // The server answered with nothing at all: it holds no such order.
     bool empty = false;
+    // The text of the reply from the first list record tag its values hold to the last
+    // (TypedRecordsSpan): records its customer typed, which a list gives as records of its own.
+    QString typedSpan;
     // The reply was whole but is not the order the slip was queued for (OwnOrderCheck): it
     // prints nothing, and waiting would not change that.
     bool refused = false;

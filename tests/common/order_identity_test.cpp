@@ -8,17 +8,23 @@
 
 namespace order_identity_test {
 
-// What a list's records give, as the poll and the boards read it (views into `list`).
-std::vector<ListedNumbers> listedNumbersOf(const QString& list) {
+// A list's records as the reader cuts them (views into `list`), and whether a value shaped each.
+QList<QStringView> listRecordsOf(const QString& list, QList<bool>* shaped = nullptr) {
     QList<QStringView> records;
-    QList<bool> shaped;
     ForEachListRecord(
         list,
         [&records](QStringView r) {
             records << r;
             return true;
         },
-        nullptr, &shaped);
+        nullptr, shaped);
+    return records;
+}
+
+// What a list's records give, as the poll and the boards read it (views into `list`).
+std::vector<ListedNumbers> listedNumbersOf(const QString& list) {
+    QList<bool> shaped;
+    const QList<QStringView> records = listRecordsOf(list, &shaped);
     return ListRecordNumbers(list, records, shaped);
 }
 
@@ -300,6 +306,52 @@ TEST(OrderIdentity, RecordsBetweenThePiecesOfASplitRecordAreEnclosed) {
         "<menurzzs>num[1]num memo[a]memo phone[010]phone</menurzzs><menurzzs>memo[b]memo phone[011]phone num[2]num</menurzzs>"
         "<menurzzs>phone[012]phone num[3]num memo[c]memo</menurzzs><menurzzs>num[4]num memo[x]memo y]memo phone[013]phone</menurzzs>");
     EXPECT_EQ(enclosedIn(shuffled), QStringList());
+}
+
+// The records an order's own reply holds in a value are those its customer typed there, wherever
+// the server writes the order's number (before the value or after it), and only those: a record of
+// the same text the server wrote beside the typer's record, before or after it, is not held, nor is
+// anything where the reply's value holds no record tag or stands nowhere in the list.
+TEST(OrderIdentity, AnOwnReplyHoldsOnlyTheRecordsItsCustomerTypedInItsValue) {
+    const QString copy = QStringLiteral("num[900]numYN[대기]YNmemo[a]memo");
+    const QString typed = QStringLiteral("x]memo</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs><menurzzs>") + copy +
+                          QStringLiteral("</menurzzs><menurzzs>memo[x");
+    const QString honest = QStringLiteral("<menurzzs>") + copy + QStringLiteral("</menurzzs>");
+    const QString reply = QStringLiteral("num[5]num YN[대기]YN memo[") + typed + QStringLiteral("]memo phone[010]phone");
+    struct Case {
+        const char* name;
+        QString list;
+        QString reply;
+        QList<qsizetype> held;  // by the record's place in the list
+    };
+    const QString numberFirst = QStringLiteral("<menurzzs>num[5]numYN[대기]YNmemo[") + typed + QStringLiteral("]memo</menurzzs>");
+    const QString numberAfter = QStringLiteral("<menurzzs>YN[대기]YNmemo[") + typed + QStringLiteral("]memonum[5]num</menurzzs>");
+    const Case cases[] = {
+        {"the number before the value", numberFirst, reply, {1, 2}},
+        {"the number after the value", numberAfter, reply, {1, 2}},
+        {"the server's own record of that text after it", numberFirst + honest, reply, {1, 2}},
+        {"the server's own record of that text before it", honest + numberAfter, reply, {2, 3}},
+        // A value that is the records alone: the same text the server wrote right after the typer's
+        // record is no value of it.
+        {"records alone, the server's own record of that text after it",
+         QStringLiteral("<menurzzs>YN[대기]YNmemo[</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs><menurzzs>]memonum[5]num</menurzzs>") +
+             honest + QStringLiteral("<menurzzs>num[7]numYN[대기]YN</menurzzs>"),
+         QStringLiteral("num[5]num memo[</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs><menurzzs>]memo"), {1}},
+        {"a value that holds no record tag", numberFirst, QStringLiteral("num[5]num memo[x]memo"), {}},
+        {"another value than the list's", numberFirst, QStringLiteral("memo[y</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs>]memo"), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString list = QStringLiteral("성공 allcount[1]allcount") + c.list;
+        const QList<QStringView> records = listRecordsOf(list);
+        // The records that give the order's number.
+        std::vector<qsizetype> own;
+        for (qsizetype i = 0; i < records.size(); ++i)
+            if (records[i].contains(QStringLiteral("num[5]num"))) own.push_back(i);
+        ASSERT_FALSE(own.empty());
+        const std::vector<qsizetype> held = RecordsHeldBy(list, records, TypedRecordsSpan(c.reply), own);
+        EXPECT_EQ(QList<qsizetype>(held.begin(), held.end()), c.held);
+    }
 }
 
 }  // namespace order_identity_test

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <regex>
 #include <set>
 #include <chrono>
 #include <cstdlib>
@@ -843,6 +844,33 @@ void FakeServer::setGluedAnswerWord(bool on) {
     m_gluedAnswerWord = on;
 }
 
+void FakeServer::setCountsBelowRecords(std::string writing) {
+    std::lock_guard lock(m_mutex);
+    m_countsBelowRecords = std::move(writing);
+}
+
+namespace {
+// The counts of a list's head, before its first record, written as `writing` says
+// (FakeServer::setCountsBelowRecords).
+std::string withCountsBelowRecords(const std::string& body, const std::string& writing) {
+    if (writing.empty()) return body;
+    const size_t records = body.find("<menurzzs>");
+    if (records == std::string::npos) return body;
+    static const std::regex count("([A-Za-z]*counts?)\\[([0-9]+)\\]\\1");
+    std::string head;
+    const std::string before = body.substr(0, records);
+    auto at = before.cbegin();
+    for (std::sregex_iterator m(before.cbegin(), before.cend(), count), end; m != end; ++m) {
+        head.append(at, before.cbegin() + m->position());
+        const std::string value = writing == "less" ? std::to_string(std::max(0, std::stoi((*m)[2]) - 1)) : writing;
+        head += (*m)[1].str() + "[" + value + "]" + (*m)[1].str();
+        at = before.cbegin() + m->position() + m->length();
+    }
+    head.append(at, before.cend());
+    return head + body.substr(records);
+}
+}  // namespace
+
 void FakeServer::setFieldLikeText(bool on) {
     std::lock_guard lock(m_mutex);
     m_fieldLikeText = on;
@@ -983,6 +1011,7 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     FakeResponse out = (*handler)(r, m_store);
+    out.body = withCountsBelowRecords(out.body, m_countsBelowRecords);
     if (const auto order = m_fieldOrders.find(r.path); order != m_fieldOrders.end()) {
         std::string reordered = ReorderReply(out.body, order->second);
         if (reordered != out.body) ++m_reordered[r.path];

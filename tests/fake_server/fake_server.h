@@ -334,6 +334,10 @@ public:
     void setOpenedBlockText(std::string tag, HostileText text = {}, std::string closer = {});
     // Every reply from now on has its answer word glued to its first field (WithGluedAnswerWord).
     void setGluedAnswerWord(bool on);
+    // Every list reply from now on counts fewer orders than it lists, as a server may: each count
+    // of its head ("allcount", "scount", ...) written as `writing` ("0", " 5 ") or, for "less", one
+    // less than the server counted; empty: off.
+    void setCountsBelowRecords(std::string writing);
 
     // Request log and checks.
     std::vector<FakeRequest> requests() const;
@@ -393,6 +397,7 @@ private:
     bool m_fieldLikeText = false;
     bool m_ownClosingText = false;
     bool m_gluedAnswerWord = false;
+    std::string m_countsBelowRecords;
     std::string m_forgedNumber;
     HostileText m_forgedRecordText;
     bool m_reopenedField = false;

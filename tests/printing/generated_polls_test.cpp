@@ -684,22 +684,29 @@ TEST_F(GeneratedPolls, EachPollNamesOnlyTheOrdersNothingWasDoneWith) {
 // and opening it again) among 20 orders of today, most of them waiting, on both polls and in every
 // form the server writes its records in. The first poll accepts every other waiting order, loads no
 // more own replies than the list counts and the few beyond it, and accepts or names the typer;
-// sixteen thousand copies cost no waiting order its acceptance either.
+// sixteen thousand copies cost no waiting order its acceptance either. The same where the server
+// writes the memo last in each record, and where an honest list counts fewer orders than it lists.
 TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
     static const std::vector<std::string> takeoutStates{"대기", "대기", "대기", "접수", "준비", "완료"};
     static const std::vector<std::string> deliveryStates{"대기", "대기", "대기", "수락", "출발", "완료"};
     int setups = 0, waiting = 0, acceptedFirst = 0, copies = 0, typersAccepted = 0, typersNamed = 0, mostLoads = 0;
     int bigWaiting = 0, bigAccepted = 0, bigLoads = 0;
     int round = 0;
+    int lastWaiting = 0, lastAccepted = 0, lowerWaiting = 0, lowerAccepted = 0, lastLoads = 0, lowerLoads = 0;
     // How: 0 its value running on over them, 1 ended and opened again after them, 2 ended before them.
-    const auto setup = [&](int type, int k, const ListForm& form, bool own, bool realNumber, int how, bool big) {
+    // `memoLast`: the server writes the memo last in each record (before the number, where that is
+    // last). `counts`: the list counts fewer orders than it lists (FakeServer::setCountsBelowRecords).
+    const auto setup = [&](int type, int k, const ListForm& form, bool own, bool realNumber, int how, bool big,
+                           bool memoLast = false, const std::string& counts = {}) {
         ++round;
         const int base = 80000 + round * 100;
         std::vector<Order> truth;
         for (int i = 0; i < 20; ++i) {
             Order o{type, base + i * 2, 0, (type == 0 ? takeoutStates : deliveryStates)[size_t(i) % takeoutStates.size()],
                     orderFields(day(0), "11:" + std::to_string(10 + i), "010-7" + std::to_string(100 + i) + "-5555")};
-            for (const auto& field : o.fields) o.listOrder.push_back(field.first);
+            for (const auto& field : o.fields)
+                if (!memoLast || field.first != "memo") o.listOrder.push_back(field.first);
+            if (memoLast) o.listOrder.push_back("memo");
             if (form.number == ListForm::Number::AfterMemo)
                 o.listOrder.insert(std::find(o.listOrder.begin(), o.listOrder.end(), "memo") + 1, "num");
             if (form.number == ListForm::Number::Last) o.listOrder.push_back("num");
@@ -726,9 +733,12 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
             if (!realNumber) copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(big ? 5000000 + i : base + 50 + i)));
             typed += "</menurzzs><menurzzs>" + copy;
         }
-        typer.fields["memo"] = typed + (how == 1 ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
-        typer.typer = true;
+        if (k > 0) {
+            typer.fields["memo"] = typed + (how == 1 ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
+            typer.typer = true;
+        }
         store(truth);
+        server.setCountsBelowRecords(counts);
         g_OrderPolling.g_FirstPoll = {};
         while (DismissShownNotice()) {
         }
@@ -738,6 +748,7 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
         const int before = server.requestCount(detail);
         poll(type);
         const int loads = server.requestCount(detail) - before;
+        server.setCountsBelowRecords({});
         EXPECT_LE(loads, int(truth.size()) + kOwnLoadAllowance);
         auto accepted = acceptances();
         for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
@@ -749,10 +760,22 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
             const int times = accepted[{type, o.num}];
             got += times == 1;
             EXPECT_EQ(times, 1) << o.num << " not accepted at the first poll:\n" << all.toStdString();
+            EXPECT_FALSE(all.contains(QString::number(o.num) + QStringLiteral("번"))) << all.toStdString();
+        }
+        if (memoLast) {
+            lastWaiting += wanted;
+            lastAccepted += got;
+            lastLoads = std::max(lastLoads, loads);
+        }
+        if (!counts.empty()) {
+            lowerWaiting += wanted;
+            lowerAccepted += got;
+            lowerLoads = std::max(lowerLoads, loads);
         }
         const bool typerAccepted = accepted[{type, typer.num}] == 1;
         const bool typerNamed = all.contains(QString::number(typer.num) + QStringLiteral("번"));
-        if (typer.state == "대기") EXPECT_TRUE(typerAccepted || typerNamed) << "the typer " << typer.num << ":\n" << all.toStdString();
+        if (typer.state == "대기" && k > 0) EXPECT_TRUE(typerAccepted || typerNamed) << "the typer " << typer.num << ":\n" << all.toStdString();
+        if (memoLast || !counts.empty()) return;
         if (big) {
             bigWaiting += wanted;
             bigAccepted += got;
@@ -779,6 +802,21 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
                                             << (how == 0 ? ", its value running on" : how == 1 ? ", its value reopened" : ", its value ended before them"));
             setup(type, k, form, own, realNumber, how, false);
         }
+    // The memo written last in each record, the number first or after it.
+    for (const int k : {3, 40})
+        for (const ListForm& form : {kListForms[0], kListForms[4]}) {
+            ++variant;
+            const int type = int(variant % 2), how = int(variant % 3);
+            SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout, " : "delivery, ") << k << " copies, the memo last, "
+                                            << form.name << ", how " << how);
+            setup(type, k, form, variant / 2 % 2 == 1, false, how, false, true);
+        }
+    // Honest lists that count fewer orders than they list.
+    for (const std::string counts : {"0", " 5 ", "less"})
+        for (const int type : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << (type == 0 ? "takeout" : "delivery") << ", counted as \"" << counts << '"');
+            setup(type, 0, kListForms[0], false, false, 0, false, false, counts);
+        }
     {
         SCOPED_TRACE("16,000 copies");
         setup(0, 16000, kListForms[0], false, false, 0, true);
@@ -788,7 +826,10 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
               << typersAccepted << " accepted, " << typersNamed << " named; own loads at most " << mostLoads
               << " a poll for 20 listed orders" << std::endl;
     std::cout << "[ typed copies ] 16,000 copies: " << bigAccepted << " of " << bigWaiting << " honest waiting orders accepted at the first poll, "
-              << bigLoads << " own loads" << std::endl;
+              << bigLoads << " own loads" << std::endl;    std::cout << "[ typed copies ] the memo last: " << lastAccepted << " of " << lastWaiting
+              << " honest waiting orders accepted at the first poll, own loads at most " << lastLoads
+              << " a poll; lists counting fewer orders than they list: " << lowerAccepted << " of " << lowerWaiting
+              << ", own loads at most " << lowerLoads << " a poll" << std::endl;
 }
 
 // Where the server writes the memo last in each record, a customer who ends their memo, types
@@ -846,9 +887,10 @@ TEST_F(GeneratedPolls, TypedCopiesThatTieWithTheServersRecordsCostABoundedNumber
 // A customer's memo types k whole waiting records (k = 1, 200, 16,000), each in a number of no
 // order with a phone, behind the records of four honest waiting orders and the typer's own, the
 // list writing every record's number first or after the memo. However many it types, each poll
-// loads at most one order's own reply for each of the five orders the list counts; every honest
+// loads at most one order's own reply for each of the five orders and the few beyond; every honest
 // order is accepted once and gets its sheet and its bill; the typer's own order is accepted or
-// named; and every number the poll did not load is named in one notice.
+// named; and the typed records, which the typer's own reply holds, are named nowhere and cost no
+// load at the next poll either.
 TEST_F(GeneratedPolls, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) {
     std::map<std::string, std::vector<int>> loadsOf;  // for the figures: "poll, k" → the loads of each field order
     int round = 0;
@@ -887,7 +929,7 @@ TEST_F(GeneratedPolls, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) 
                 poll(type);
                 const int loads = server.requestCount(detail) - before;
                 loadsOf[std::string(type == 0 ? "takeout" : "delivery") + ", k = " + std::to_string(k)].push_back(loads);
-                EXPECT_LE(loads, int(truth.size()));
+                EXPECT_LE(loads, int(truth.size()) + kOwnLoadAllowance);
                 PrintSpoolRunner runner(PrintSpoolJob, {});
                 while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
                 }
@@ -905,11 +947,15 @@ TEST_F(GeneratedPolls, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) 
                     EXPECT_EQ(accepted[key], 1) << o.num << ":\n" << all.toStdString();
                     EXPECT_EQ(slips.count(key) ? slips.at(key) : QStringList(), (QStringList{"bill", "sheet"})) << o.num;
                 }
-                // Every number a record gives needs a load here, but the last typed one's where the
-                // number comes after the memo and it is the only one: every record of one number
-                // shows the server's place then, and the typer's own, which follows it in that
-                // record, is read as the one in it (ListVerdicts.AMemoTypingManyRecords… says more).
-                ExpectNotLoadedNamedOnce(surface.notices, int(truth.size()) + k - (numAfter && k == 1 ? 1 : 0), int(truth.size()), loads);
+                // The typed records are the typer's text, which its own reply holds: none is named
+                // but the last, which carries the rest of the typer's record.
+                if (k > 1)
+                    for (const int i : {0, k - 2})
+                        EXPECT_FALSE(all.contains(QString::number(typedBase + i) + QStringLiteral("번"))) << all.toStdString();
+                // Nor loaded again at the next poll, the typer's order seen there already.
+                const int again = server.requestCount(detail);
+                poll(type);
+                EXPECT_LE(server.requestCount(detail) - again, int(truth.size()) + kOwnLoadAllowance);
             }
     }
     PrintOwnLoadFigures(loadsOf, 5);

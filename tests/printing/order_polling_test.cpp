@@ -432,10 +432,11 @@ protected:
 // acceptance on and off: the acceptance requests and the jobs of one poll, and a second
 // poll adds nothing.
 // Every number the list gives ends in work on its order or in the notice of unread orders, by
-// whichever road: a whole record at a state word the poll does not know, and whole records a
+// whichever road: a whole record at a state word the poll does not know is named; whole records a
 // customer typed into their memo in numbers no order holds, finished or picked up and promised
-// today (its value running on over them, or ended and opened again), are named; the honest orders
-// beside them are accepted.
+// today (its value running on over them, or ended and opened again), are that customer's text,
+// which its own reply holds: the typer's order is named by its number, the typed numbers nowhere;
+// the honest orders beside them are accepted.
 TEST_F(OrderPolling, EveryListedNumberEndsInWorkOrTheNoticeOfUnreadOrders) {
     kTOTakeToAccept.write(1);
     const std::string day = today().toStdString();
@@ -454,16 +455,17 @@ TEST_F(OrderPolling, EveryListedNumberEndsInWorkOrTheNoticeOfUnreadOrders) {
         TakeoutFake(s).orders.push_back({7004, day, "대기", fields});
     });
     EXPECT_TRUE(출력_검색_포장());
-    // (Beside the numbers no order holds, the list counts four orders: a number past the count of
-    // own loads is named in the notice of those.)
     QStringList named;
     for (const QString& notice : surface.notices) {
         if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice)) named << unread->numbers;
         if (const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeOf(notice)) named << capped->numbers;
     }
-    for (const QString& n : {QStringLiteral("7001"), QStringLiteral("7900"), QStringLiteral("7901")})
-        EXPECT_TRUE(named.contains(n)) << n.toStdString() << ": " << surface.notices.join(u'\n').toStdString();
-    EXPECT_FALSE(named.contains(QStringLiteral("7004")));
+    const QString all = surface.notices.join(u'\n');
+    EXPECT_TRUE(named.contains(QStringLiteral("7001"))) << all.toStdString();
+    for (const QString& n : {QStringLiteral("7002"), QStringLiteral("7003")})
+        EXPECT_TRUE(all.contains(n + QStringLiteral("번"))) << n.toStdString() << ": " << all.toStdString();
+    for (const QString& n : {QStringLiteral("7900"), QStringLiteral("7901"), QStringLiteral("7004")})
+        EXPECT_FALSE(all.contains(n + QStringLiteral("번"))) << n.toStdString() << ": " << all.toStdString();
     EXPECT_EQ(server.requestCount(kTakeoutAccept), 1 + int(serverState(0, 7002) != "대기") + int(serverState(0, 7003) != "대기"));
     EXPECT_NE(serverState(0, 7004), "대기");
 }
@@ -5050,10 +5052,10 @@ TEST_F(OwnReplies, AnOrderMovedToTheEndByHandPrintsWhatItOwesWhateverRecordTypes
 
 // A customer's memo types thirty records in the numbers that come next, before any order holds
 // them; twenty ordinary orders are then placed in them: each is accepted once and prints once,
-// in three field orders. No poll loads more own replies than its list counts orders and the few
-// beyond them for numbers left out before (the typed numbers left over are named, and loaded at
-// later polls); a typed number no order took is loaded
-// once while its record stays the same, and an order once handled is not loaded again.
+// in three field orders. The typed text stands in the list alone here (the typer's own reply does
+// not give it back), so nothing settles the typed records but their own replies: no poll loads a
+// number twice, a typed number no order took is loaded once while its record stays the same, and
+// an order once handled is not loaded again.
 TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
     PrintSpoolRunner runner(PrintSpoolJob, {});
     EXPECT_TRUE(poll(0));  // the first poll, by dates
@@ -5066,13 +5068,13 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
         });
         return n;
     };
-    // Polls (each within the list's count and the few loads beyond it) until one loads nothing.
+    // Polls (each loading a number once at most) until one loads nothing.
     const auto pollUntilQuiet = [&] {
         for (int round = 0; round < 40; ++round) {
             const int before = server.requestCount(detail);
             EXPECT_TRUE(poll(0));
             const int loads = server.requestCount(detail) - before;
-            EXPECT_LE(loads, counted() + kOwnLoadAllowance);
+            EXPECT_LE(loads, counted() + 30);
             while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
             }
             QCoreApplication::processEvents();  // the notices come by queued calls
@@ -5092,10 +5094,6 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
         surface.notices.clear();
         pollUntilQuiet();
         for (int n = 1; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 1) << base + n;
-        if (counted() < 31) {
-            const QStringList named = surface.notices.filter(pollUtf8("보다 많은 번호가 있어"));
-            EXPECT_FALSE(named.isEmpty()) << surface.notices.join('\n').toStdString();
-        }
         for (int n = 1; n <= 20; ++n) place(0, base + n);
         server.clearRequests();
         pollUntilQuiet();

@@ -72,14 +72,3 @@ inline void PrintOwnLoadFigures(const std::map<std::string, std::vector<int>>& l
                   << " for " << listed << " listed orders" << std::endl;
 }
 
-// Where every one of a list's `numbers` needs its order's own load and the list counts `listed`
-// orders: the numbers the `loads` made leave are named in one notice, which counts them (none where
-// the count leaves room for all).
-inline void ExpectNotLoadedNamedOnce(const QStringList& notices, int numbers, int listed, int loads) {
-    QStringList capped;
-    for (const QString& n : notices)
-        if (CappedLoadsNoticeOf(n)) capped << n;
-    const std::string all = notices.join(u'\n').toStdString();
-    EXPECT_EQ(capped.size(), numbers > listed ? 1 : 0) << all;
-    EXPECT_EQ((capped.size() == 1 ? CappedLoadsNoticeOf(capped.front())->count : 0) + loads, numbers) << all;
-}

@@ -5,8 +5,8 @@
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "orders/board/board_replies.h"
+#include "orders/board/known_numbers.h"
 #include "orders/board/own_order.h"
-#include "orders/board/polled_reloads.h"
 #include "printing/print_guard.h"
 
 #include <QHash>
@@ -129,6 +129,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
             formatted = formatRecord(kind, format, record, shaped.value(i), {}, n.whole);
         shapedCells.push_back(formatted.facts);
         listed.push_back(listedRecord(kind, job, digest, std::move(formatted), n));
+        listed.back().text = record;
         // A record the same as at the last load, with the same row, stated then what it states now.
         listed.back().known = same && !reformat;
     }
@@ -148,9 +149,9 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         resolution.checkAll = ListShowsTyping(kind, listHead, job.selectEntry, shapedRecords, numbers, digests);
     }
     // The orders the board showed read at its last load, or from their own replies before (a board
-    // opened again), are loaded first where the list's cap leaves numbers out (and only there are
+    // opened again), are no typed copies where records inside values give them (and only there are
     // they looked up).
-    if (OwnLoadCapMayChoose(listed, resolution.ownLoadCap)) {
+    if (OwnLoadsMayChoose(listed)) {
         for (const ShownBoardRow& r : shown.rows)
             if (!r.row.unread && !r.row.key().isEmpty()) resolution.known.insert(r.row.key());
         for (const KeptVerdict& v : job.verdicts)
@@ -408,8 +409,8 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     // reply before its values show; at most one order a load for each order the list counts, and a
     // few beyond it for numbers earlier loads left out.
     ListResolution resolution = job.resolution;
-    const qsizetype box = kind.boxFilter.indexOf(job.selectEntry);
-    resolution.ownLoadCap = out.ownLoadCap = OwnLoadCap(out.listHead, kind.countTags.value(box), records.size());
+    resolution.list = list;
+    resolution.records = records;
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
@@ -434,10 +435,11 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             if (job.n > 0 && (key != wanted || !cells.contains(key))) continue;
             listed.push_back(
                 listedRecord(kind, job, digests[i], formatRecord(kind, format, records[i], shaped.value(i), cells.value(key), n.whole), n));
+            listed.back().text = records[i];
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         out.verdicts = job.verdicts;
-        if (OwnLoadCapMayChoose(listed, resolution.ownLoadCap))
+        if (OwnLoadsMayChoose(listed))
             for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) resolution.known.insert(c.key());
         SettledNumbers settled;
         out.ownLoads = ResolveListedNumbers(

@@ -99,9 +99,8 @@ struct BoardLoadResult {
     // The verdicts as they stand after this load, and how many orders it loaded by themselves.
     KeptVerdicts verdicts;
     int ownLoads = 0;
-    // The numbers it did not load for the list's cap (ResolveListedNumbers), and that cap.
+    // The numbers inside other records' values it did not load (ResolveListedNumbers).
     QStringList notLoaded;
-    int ownLoadCap = -1;
 };
 
 // The load as a lane runs it: the settings request (when the board has one), the list

@@ -386,52 +386,6 @@ QString UnreadRecordsNoticeKey(const BoardKind& kind) {
     return QStringLiteral("unread board records ") + QString::number(kind.index);
 }
 
-int OwnLoadCap(const QString& head, const QString& selectionTag, qsizetype records) {
-    for (const QString& tag : {QStringLiteral("allcount"), selectionTag}) {
-        if (tag.isEmpty()) continue;
-        bool number = false;
-        const int counted = ClosedNamedField(head, tag).value_or(QString()).trimmed().toInt(&number);
-        if (number && counted >= 0) return counted;
-    }
-    return int(qMin<qsizetype>(records, std::numeric_limits<int>::max()));
-}
-
-std::vector<bool> OwnLoadsWithinCap(const std::vector<OwnLoadClaim>& claims, int cap) {
-    std::vector<bool> within(claims.size(), true);
-    if (cap < 0 || claims.size() <= size_t(cap)) return within;
-    // One order over every claim (the list's order last), and the cap first of it picked out
-    // without sorting the rest.
-    std::vector<size_t> order(claims.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    const auto before = [&claims](size_t a, size_t b) {
-        const OwnLoadClaim &x = claims[a], &y = claims[b];
-        if (x.known != y.known) return x.known;
-        if (x.enclosed != y.enclosed) return !x.enclosed;
-        if (x.placed != y.placed) return x.placed > y.placed;
-        if (x.readable != y.readable) return x.readable;
-        if (x.stated != y.stated) return x.stated > y.stated;
-        return a < b;
-    };
-    std::nth_element(order.begin(), order.begin() + cap, order.end(), before);
-    std::fill(within.begin(), within.end(), false);
-    for (size_t i = 0; i < size_t(cap); ++i) within[order[i]] = true;
-    // The loads beyond the count go to numbers left out before: those outside every other record's
-    // value first, by the list's order alone, taken from both its ends in turn. A typer's copies of
-    // records may tie with the server's on every other key, or beat them (a copy of the record
-    // that states most), and they stand in one run after the typer's record: the orders before
-    // and after the run come in a few at each read, however many were typed.
-    std::vector<size_t> left[2];  // outside values, enclosed: each in the list's order
-    for (size_t i = 0; i < claims.size(); ++i)
-        if (!within[i] && claims[i].leftBefore) left[claims[i].enclosed ? 1 : 0].push_back(i);
-    int granted = 0;
-    for (const std::vector<size_t>& run : left) {
-        auto from = run.begin(), to = run.end();
-        for (bool front = true; from != to && granted < kOwnLoadAllowance; front = !front, ++granted)
-            within[front ? *from++ : *--to] = true;
-    }
-    return within;
-}
-
 QString OwnLoadsCappedText(const QString& listWord, const QString& entryWord, int cap, QStringList numbers,
                           const QString& left, const QString& close) {
     // Shorter numbers first, as the notice of unread records names them: the same notice whichever

@@ -236,46 +236,12 @@ QString UnreadRecordsText(const BoardKind& kind, const UnreadOrders& unread);
 // The key of a board's notice of its unread records.
 QString UnreadRecordsNoticeKey(const BoardKind& kind);
 
-// How many orders' own replies one read of a list may load: one for each order the list counts
-// (its "allcount"; where it gives none, the count of its selection, `selectionTag`), or, where it
-// counts nothing, one for each of its records. The server counts only the orders it lists, while a
-// customer may type thousands of records, each with a number, into one value: those cost no more
-// loads than the list has orders.
-int OwnLoadCap(const QString& head, const QString& selectionTag, qsizetype records);
-
-// What a number of a list claims of the capped own loads, in the order they are given: a number
-// the program knows by any road (a row a board showed from its record or its own reply, an order
-// a poll found or acted on) first; then one a record outside every other record's value gives
-// before one only records standing between the pieces of a split record give (`enclosed`,
-// ListedNumbers::enclosed: the server writes no record inside a value); then one standing where
-// the server writes a record's number (`placed`, ListedNumbers::placed: a record's own number
-// stands there, one its customer typed where they chose); then one a record that reads whole gives
-// (`readable`) before one only records a value's text shaped give; then the record that states
-// more of an order (`stated`: its filled cells, or its fields), as the server writes every field
-// of an order into its record while a typed record holds what its customer typed; then the list's
-// order. The server's records come first however many a customer types, and a typed record can
-// win a load only by copying all of that, its number's place included, outside any value.
-// `leftBefore`: an earlier load left the number out for the cap; such numbers take the few loads
-// beyond the cap (kOwnLoadAllowance), those outside values first, by the list's order alone from
-// both its ends in turn: a number every key puts last is weighed all the same, and the orders
-// before and after a run of typed copies that tie with them on every key (or beat them) come in a
-// few at each read, however many were typed.
-struct OwnLoadClaim {
-    bool known = false;
-    int placed = 2;
-    bool readable = true;
-    int stated = 0;
-    bool enclosed = false;
-    bool leftBefore = false;
-};
-// The loads one read of a list may make beyond its count, for numbers earlier reads left out.
+// The loads one read of a list makes for numbers that only records inside other records' values
+// give (ListedNumbers::enclosed), after every other number and what the typers' own replies
+// settled: the server writes no record inside a value, so such records are a customer's typing.
 inline constexpr int kOwnLoadAllowance = 4;
-// Which claims get a load: all of them where they fit in `cap` (negative: no cap), else the `cap`
-// first in the order OwnLoadClaim gives, and of the rest, kOwnLoadAllowance of those left out
-// before (as `leftBefore` says). Linear in the claims.
-std::vector<bool> OwnLoadsWithinCap(const std::vector<OwnLoadClaim>& claims, int cap);
 
-// The one notice of the numbers a list read did not load for its cap: "포장 목록에 주문 5건보다 많은
+// The one notice of the numbers a list read did not load (kOwnLoadAllowance), `cap` the loads it made: "포장 목록에 주문 5건보다 많은
 // 번호가 있어, 고객이 입력했을 수 있는 번호 200개는 주문을 불러오지 않아 목록에 보이지 않습니다
 // (1102번, 500000번 외 190건). 목록을 확인해주세요." `left`: what staff miss for it ("목록에 보이지
 // 않습니다"), `close`: what they do ("목록을 확인해주세요.").

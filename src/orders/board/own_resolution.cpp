@@ -4,11 +4,12 @@
 #include "common/reset.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
-#include "orders/board/polled_reloads.h"
+#include "orders/board/known_numbers.h"
 #include "orders/detail/pickup_items.h"
 #include "state/main_surface.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTime>
 #include <QSet>
 
@@ -98,14 +99,6 @@ bool rowShowsOwn(const BoardKind& kind, const BoardRow& record, const BoardRow& 
 }
 
 bool SameBoardRowCells(const BoardRow& a, const BoardRow& b) { return a.cells == b.cells; }
-
-// How much of an order a record's cells state: those a row of no fields leaves otherwise.
-int statedCells(const QStringList& cells, const BoardRow& blank) {
-    int stated = 0;
-    for (qsizetype c = 0; c < cells.size(); ++c)
-        if (!cells.at(c).trimmed().isEmpty() && cells.at(c) != blank.cells.value(c)) ++stated;
-    return stated;
-}
 
 // The times neither the reply's list fields nor the records gave alike (a customer's text cut them
 // off the record): as the reply itself words them (OwnReplyAsListRecord), so staff see when the
@@ -272,13 +265,8 @@ QString NotLoadedText(const BoardKind& kind, int cap, const QStringList& numbers
 
 QString NotLoadedNoticeKey(const BoardKind& kind) { return QStringLiteral("board own loads capped ") + QString::number(kind.index); }
 
-bool OwnLoadCapMayChoose(const std::vector<ListedRecord>& records, int cap) {
-    if (cap < 0) return false;
-    // The numbers in doubt are at most every number an undropped record gives.
-    qsizetype given = 0;
-    for (const ListedRecord& r : records)
-        if (!r.dropped) given += r.several.isEmpty() ? qsizetype(!r.number.isEmpty()) : r.several.size();
-    return given > cap;
+bool OwnLoadsMayChoose(const std::vector<ListedRecord>& records) {
+    return std::any_of(records.cbegin(), records.cend(), [](const ListedRecord& r) { return !r.dropped && r.enclosed; });
 }
 
 void AccountListedRecords(const BoardKind& kind, std::vector<ListedRecord>& records, const SettledNumbers& settled,
@@ -351,17 +339,15 @@ QString NeedsLookText(const BoardKind& kind, const QStringList& numbers) {
 bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<bool>& shaped,
                      const QStringList& numbers, const QList<RecordDigest>& digests) {
     if (shaped.contains(true) || ReplyShaped(head, ReplyBlocks{})) return true;
-    // A number given again in the very same text is one record listed twice, nothing typed. (The
-    // numbers fit the order number's type: a list of thousands is looked through by their values.)
-    QHash<int, RecordDigest> seen;
+    // A number given again in the very same text is one record listed twice, nothing typed. (Each
+    // number is written in its one form, IsOrderNumber: its text is the number.)
+    QHash<QStringView, RecordDigest> seen;
     seen.reserve(numbers.size());
     for (qsizetype i = 0; i < numbers.size(); ++i) {
         const QString& n = numbers.at(i);
         if (!IsOrderNumber(n)) return true;
         const RecordDigest digest = digests.value(i);
-        // An order number is digits that fit the type: read as such, without the general reader.
-        int number = 0;
-        for (const QChar c : n) number = number * 10 + (c.unicode() - u'0');
+        const QStringView number = n;
         const auto before = seen.constFind(number);
         if (before != seen.constEnd()) {
             if (!(*before == digest)) return true;
@@ -369,7 +355,8 @@ bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry
         }
         seen.insert(number, digest);
     }
-    // The records of the selection outnumber its count: a record was typed whole into a value.
+    // The records of the selection outnumber its count: a record may have been typed whole into a
+    // value. Only a sign: every record is then weighed by its own reply, and none is left out for it.
     const qsizetype box = kind.boxFilter.indexOf(selectEntry);
     if (box < 0 || box >= kind.countTags.size()) return false;
     QString count;
@@ -567,55 +554,84 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         askAgain[i] = true;
         if (leftUnread[i].isEmpty()) leftUnread[i] = number;
     };
-    // The loads are at most the orders the list counts (ListResolution::ownLoadCap), and a few
-    // beyond it for numbers earlier loads left out, however many numbers its records type: where
-    // more numbers want one, those a load is kept for are chosen first (OwnLoadsWithinCap), so a
-    // customer's thousand typed records do not crowd out the list's orders. A number beyond them is
-    // not loaded: its records make no row, and it is named.
-    std::vector<bool> chosen;  // by the index into `numbers`; empty: every number may load
-    qsizetype chosenAhead = 0;  // chosen numbers not reached yet: the loads they may still take
-    std::vector<bool> capped(records.size(), false);  // a record of several numbers, one of them beyond the cap
-    int loadLimit = by.ownLoadCap;  // the cap, with the loads beyond it numbers left out before were given
-    if (by.ownLoadCap >= 0 && numbers.size() > size_t(by.ownLoadCap)) {
-        // Where records of several numbers give each of them, at best (ListedNumbers::placed).
-        QHash<QString, int> placedAmongSeveral;
-        for (size_t i = 0; i < records.size(); ++i)
-            for (qsizetype g = 0; eligible[i] && g < records[i].several.size(); ++g) {
-                int& best = placedAmongSeveral[records[i].several.at(g)];
-                best = std::max(best, records[i].placed.value(g, 2));
-            }
-        std::vector<OwnLoadClaim> claims;
-        std::vector<size_t> claimed;  // the index into `numbers` of each claim
-        for (size_t j = 0; j < numbers.size(); ++j) {
-            const std::vector<size_t>& group = byNumber[numbers[j]];
-            if (!needsLoad(group)) continue;
-            OwnLoadClaim claim{by.known.contains(numbers[j]) || KnownOrderNumber(kind.index, numbers[j]), 0, false, 0, true,
-                               by.leftOut.contains(numbers[j])};
-            for (const size_t i : group) {
-                const ListedRecord& r = records[i];
-                claim.enclosed = claim.enclosed && r.enclosed;
-                // A record shown from its own reply before: the board knows the order.
-                claim.known = claim.known || settled[i];
-                claim.placed = std::max(claim.placed, several(i) ? placedAmongSeveral.value(numbers[j]) : r.placed.value(0, 2));
-                claim.readable = claim.readable || (!r.shaped && !several(i));
-                claim.stated = std::max(claim.stated, statedCells(r.facts.isEmpty() ? r.row.cells : r.facts, blank));
-            }
-            claims.push_back(claim);
-            claimed.push_back(j);
-        }
-        const std::vector<bool> within = OwnLoadsWithinCap(claims, by.ownLoadCap);
-        chosen.assign(numbers.size(), false);
-        for (size_t c = 0; c < claims.size(); ++c)
-            if (within[c]) {
-                chosen[claimed[c]] = true;
-                ++chosenAhead;
-            }
-        loadLimit = int(chosenAhead);
+    // The loads go in the order the list gives its records, and an own reply that holds other
+    // records in a value settles them: they are its customer's text, and the server writes that
+    // customer's record before them. So each order costs one load, however many records its
+    // customer types. A number only records inside another record's value give (ListedNumbers::
+    // enclosed: the typer's own number may stand after them) waits until every other was loaded,
+    // and of those its typer's reply did not settle, kOwnLoadAllowance load, those left out before
+    // first: the rest are not loaded, their records make no row, and they are named. A number the
+    // program knows by any road is no such number.
+    std::vector<bool> enclosedOnly(numbers.size(), false);
+    for (size_t j = 0; j < numbers.size(); ++j) {
+        const std::vector<size_t>& group = byNumber[numbers[j]];
+        bool inside = needsLoad(group);
+        for (const size_t i : group) inside = inside && records[i].enclosed && !settled[i];
+        enclosedOnly[j] = inside && !by.known.contains(numbers[j]) && !KnownOrderNumber(kind.index, numbers[j]);
     }
+    // A typer's own piece (a record a value's text shaped) first: its number may follow the records
+    // it typed. Then the others outside values in the list's order; then those inside, the ones left
+    // out before first.
+    std::vector<bool> typersPiece(numbers.size(), false);
+    for (size_t j = 0; j < numbers.size(); ++j)
+        for (const size_t i : byNumber[numbers[j]]) typersPiece[j] = typersPiece[j] || records[i].shaped || several(i);
+    const auto rankOf = [&](size_t j) {
+        return enclosedOnly[j] ? (by.leftOut.contains(numbers[j]) ? 2 : 3) : typersPiece[j] ? 0 : 1;
+    };
+    if (std::find(enclosedOnly.cbegin(), enclosedOnly.cend(), true) != enclosedOnly.cend() ||
+        std::find(typersPiece.cbegin(), typersPiece.cend(), true) != typersPiece.cend()) {
+        std::vector<size_t> order(numbers.size());
+        for (size_t j = 0; j < order.size(); ++j) order[j] = j;
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return rankOf(a) < rankOf(b);
+        });
+        std::vector<QString> sorted;
+        std::vector<bool> sortedEnclosed;
+        for (const size_t j : order) {
+            sorted.push_back(numbers[j]);
+            sortedEnclosed.push_back(enclosedOnly[j]);
+        }
+        numbers.swap(sorted);
+        enclosedOnly.swap(sortedEnclosed);
+    }
+    int enclosedLoads = 0;
+    std::vector<bool> capped(records.size(), false);  // a record of several numbers, one of them not loaded
+    // Where each record's text stands in the list, to find the records an own reply holds.
+    const auto listIndex = [&by](QStringView text) -> qsizetype {
+        if (text.isNull()) return -1;
+        const auto at = std::lower_bound(by.records.cbegin(), by.records.cend(), text.data(),
+                                         [](QStringView r, const QChar* d) { return r.data() < d; });
+        return at != by.records.cend() && at->data() == text.data() ? qsizetype(at - by.records.cbegin()) : -1;
+    };
+    QHash<qsizetype, size_t> ofListIndex;
+    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own) {
+        if (span.isEmpty() || by.records.isEmpty()) return;
+        if (ofListIndex.isEmpty())
+            for (size_t i = 0; i < records.size(); ++i)
+                if (const qsizetype k = listIndex(records[i].text); k >= 0) ofListIndex.insert(k, i);
+        std::vector<qsizetype> anchors;
+        for (const size_t i : own)
+            if (const qsizetype k = listIndex(records[i].text); k >= 0) anchors.push_back(k);
+        for (const qsizetype k : RecordsHeldBy(by.list, by.records, span, anchors)) {
+            const auto h = ofListIndex.constFind(k);
+            if (h == ofListIndex.constEnd()) continue;
+            // The customer's text, not an order: it gives no number of its own, as a fragment.
+            ListedRecord& r = records[*h];
+            r.dropped = true;
+            r.number.clear();
+            r.several.clear();
+            r.givesOne.clear();
+            r.gives.clear();
+            eligible[*h] = false;
+        }
+    };
+    for (size_t i = 0; i < records.size(); ++i)
+        if (restored[i] && !kept.isEmpty())
+            if (const auto k = kept.constFind(VerdictKey(records[i].digest)); k != kept.constEnd() && !k->typedSpan.isEmpty())
+                settleHeld(k->typedSpan, {i});
     int loads = 0;
     for (size_t j = 0; j < numbers.size(); ++j) {
         const QString& number = numbers[j];
-        if (!chosen.empty() && chosen[j]) --chosenAhead;
         std::vector<size_t> group;
         // A record of several numbers that stood for another is that one's: the number is weighed
         // without it.
@@ -627,14 +643,16 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 givenElsewhere = givenElsewhere || stood[i];
         }
         if (group.empty() && !givenElsewhere) continue;
+        // A record inside another record's value is a customer's typing: one outside stands first.
+        std::stable_partition(group.begin(), group.end(), [&records](size_t i) { return !records[i].enclosed; });
         if (!group.empty() && oneText(group)) {
             for (size_t g = 1; g < group.size(); ++g) records[group[g]].dropped = true;
             continue;
         }
         // A record already shown from its own reply, given alone.
         if (group.size() == 1 && settled[group.front()]) continue;
-        // Beyond the cap (a load a chosen number did not take may go to the next one).
-        if (!chosen.empty() && !chosen[j] && loads + chosenAhead >= loadLimit) {
+        // Inside another record's value, beyond the few loads such numbers take.
+        if (enclosedOnly[j] && enclosedLoads++ >= kOwnLoadAllowance) {
             for (const size_t i : group) {
                 if (several(i)) {
                     capped[i] = askAgain[i] = true;
@@ -648,7 +666,6 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         // A record of several numbers last: it may be another order's typer's own record.
         std::vector<size_t> plain, shaped, ofSeveralNumbers;
         for (const size_t i : group) (several(i) ? ofSeveralNumbers : records[i].shaped ? shaped : plain).push_back(i);
-        const size_t aloneShaped = shaped.size();
         shaped.insert(shaped.end(), ofSeveralNumbers.begin(), ofSeveralNumbers.end());
 
         OwnOrderPointer pointer;
@@ -656,6 +673,18 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         const OwnOrderLoad own = load ? load(pointer) : OwnOrderLoad();
         ++loads;
         for (const size_t i : group) weighed[i] = true;
+        const QStringView typedSpan = own.answered ? TypedRecordsSpan(own.reply) : QStringView();
+        settleHeld(typedSpan, group);
+        // What the reply held of the number's own records is its customer's text too.
+        const auto held = [&records](size_t i) { return records[i].dropped; };
+        for (std::vector<size_t>* of : {&group, &plain, &shaped, &ofSeveralNumbers}) std::erase_if(*of, held);
+        const auto aloneShaped = std::count_if(shaped.cbegin(), shaped.cend(), [&](size_t i) { return !several(i); });
+        // What the reply settled stands with its records' verdicts, for the loads that keep them.
+        const auto keepSpan = qScopeGuard([&] {
+            if (typedSpan.isEmpty()) return;
+            for (const size_t i : group)
+                if (const auto k = keep.find(VerdictKey(records[i].digest)); k != keep.end()) k->typedSpan = typedSpan.toString();
+        });
         if (own.whole) {
             // The records that are the order: by number, phone or time and a state at the record's
             // step or later (moved on between the list and this load); a shaped one by what it

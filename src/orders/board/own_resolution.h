@@ -32,6 +32,9 @@ struct KeptVerdict {
     enum Kind { Forged, OwnRow, Dropped, Unanswered } kind = Forged;  // Dropped: another record stands for it
     BoardRow row;  // OwnRow: the row shown for the record; Forged: its row as not readable (its number, settled or not)
     qint64 askAgainAt = 0;  // Unanswered: the tick from which its number is loaded again
+    // The records the own reply held in a value (TypedRecordsSpan): while the record stands, they
+    // are its customer's text at every load, without loading it again.
+    QString typedSpan = {};
 };
 // How long a record whose own load held no order waits before its number is asked again: a
 // number the server does not know costs one load in that time, an order whose load came back
@@ -54,6 +57,7 @@ struct ListedRecord {
     bool dropped = false; // another record of the same order stands for it, or it is a typer's fragment: it makes no row
     bool known = false;   // its row is the one an earlier load made of the same text: judged then
     bool enclosed = false;  // it stands inside another record's value (ListedNumbers::enclosed)
+    QStringView text;       // where it stands in the list (ListResolution::records)
     // Every number the list reader found it gives (ListedNumbers): its one number (`givesOne`), or
     // its several (`gives`). Kept apart so a record of one number costs no list of its own.
     QString givesOne;
@@ -85,21 +89,23 @@ struct ListResolution {
     // order's own reply before its values show.
     bool checkAll = false;
     QString select;  // the list's state selection ("all", or the state word it lists)
-    // At most this many own loads (OwnLoadCap of the list; negative: no cap), and the numbers the
-    // board showed read at its last load, which are loaded first where the cap leaves some out
-    // (with those any road of the program knows, KnownOrderNumber).
-    int ownLoadCap = -1;
+    // The numbers the board showed read at its last load: with those any road of the program
+    // knows (KnownOrderNumber), never taken for numbers only typed records give.
     QSet<QString> known;
-    // The numbers an earlier load left out for the cap: weighed first of the loads beyond it
-    // (OwnLoadsWithinCap).
+    // The numbers an earlier load left out: first of the few loads numbers inside values take.
     QSet<QString> leftOut;
+    // The list and its records as the reader cut them, where the records' texts stand: an own
+    // reply that holds records in a value settles them (RecordsHeldBy).
+    QStringView list;
+    QList<QStringView> records;
 };
 
 // Whether a list shows a sign that a customer's text shaped it: a record a value's text shaped, a
-// number given twice in two texts or a record without a readable number, a head that could not be read, or more
-// records than the head counts for the list's selection (a record typed whole, with its tags, into
-// a value leaves only that). `numbers`: the number each record gives ("" where it gives none);
-// `digests`: each record's text's.
+// number given twice in two texts or a record without a readable number, a head that could not be
+// read, or more records than the head counts for the list's selection (a record typed whole, with
+// its tags, into a value leaves only that). A sign only: every record is then weighed by its own
+// reply, and a count never leaves a record out (a server may count fewer than its filter lists).
+// `numbers`: the number each record gives ("" where it gives none); `digests`: each record's text's.
 bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<bool>& shaped,
                      const QStringList& numbers, const QList<RecordDigest>& digests);
 
@@ -115,7 +121,7 @@ struct BoardFindings {
     // Numbers whose own reply a command found shaped: where that reply stood (OwnReplyStates).
     QHash<QString, QString> lookedAt;
     QSet<QString> polledDoubt;               // numbers the poll found in doubt, until a whole load
-    QSet<QString> leftOut;                   // numbers the last load left out for its cap (ListResolution::leftOut)
+    QSet<QString> leftOut;  // numbers the last load left out (ListResolution::leftOut)
 };
 BoardFindings& BoardFindingsOf(int board);
 
@@ -136,9 +142,12 @@ BoardFindings& BoardFindingsOf(int board);
 // is weighed by each one's own reply and stands for the order it is shown as (the typer's own,
 // mostly: its reply holds the typed text too); its other numbers are weighed all the same. A
 // forgery whose number its own reply settled is marked so (BoardRow::settled): no notice names it.
-// The loads are at most `by.ownLoadCap`, and kOwnLoadAllowance beyond it for numbers of
-// `by.leftOut`: a number that would need one beyond them is not loaded, its
-// records make no row (nor keep a verdict), and it goes into `notLoaded` for staff to be told.
+// The loads go in the list's order, and an own reply that holds records of the list in a value
+// settles them as its customer's text (RecordsHeldBy): no load, no row, no notice. A number only
+// records inside another record's value give waits for every other, and of such numbers at most
+// kOwnLoadAllowance load (`by.leftOut` first): one beyond them is not loaded, its records make no
+// row (nor keep a verdict), and it goes into `notLoaded` for staff to be told. The count a list
+// gives bounds nothing: each order costs one load at most, however many records its customer types.
 // The number of own loads made; `settled` gets the numbers whose own replies settled them (their
 // order found in a record, or left out of every notice by OrderLeftUnread).
 using SettledNumbers = QSet<QString>;
@@ -147,10 +156,9 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                          const OwnOrderLoader& load, const ListResolution& by = {}, QStringList* notLoaded = nullptr,
                          SettledNumbers* settled = nullptr);
 
-// Whether the numbers the records give may outnumber `cap` (ListResolution::ownLoadCap: negative,
-// none), so that ResolveListedNumbers must choose which of them load: only then does what the board
-// knows of a number (ListResolution::known) weigh. One pass over the records.
-bool OwnLoadCapMayChoose(const std::vector<ListedRecord>& records, int cap);
+// Whether some record stands inside another record's value, so that what the board knows of a
+// number (ListResolution::known) may weigh. One pass over the records.
+bool OwnLoadsMayChoose(const std::vector<ListedRecord>& records);
 
 // The one account of a load's records, after ResolveListedNumbers, whatever road each reader took:
 // every record ends in a row or in a notice naming a number it gives. A number a record gives that
@@ -180,7 +188,7 @@ BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width, c
 // the row the board made for each, or null where that is not known.
 UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const BoardRow*>& shown);
 
-// What a board tells of the numbers a load did not load for the list's cap (OwnLoadsCappedText):
+// What a board tells of the numbers a load did not load (kOwnLoadAllowance, OwnLoadsCappedText):
 // their records show no row. And the key of that one notice.
 QString NotLoadedText(const BoardKind& kind, int cap, const QStringList& numbers);
 QString NotLoadedNoticeKey(const BoardKind& kind);

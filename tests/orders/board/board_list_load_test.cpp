@@ -7,7 +7,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
 #include "orders/board/board_kind.h"
-#include "orders/board/polled_reloads.h"
+#include "orders/board/known_numbers.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/takeout/takeout_board.h"

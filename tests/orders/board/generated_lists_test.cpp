@@ -13,8 +13,8 @@
 #include "fake_server/endpoints_reservation.h"
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
+#include "orders/board/known_numbers.h"
 #include "orders/board/own_resolution.h"
-#include "orders/board/polled_reloads.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -674,7 +674,8 @@ std::string inNumber(std::string record, long long from, long long to) {
 // and opening it again) among 20 orders of today, on all four boards and in every form the server
 // writes its records in. The board's first load shows every other order, loads no more own replies
 // than the list counts and the few beyond it, and shows or names the typer; sixteen thousand copies
-// cost no honest order its row either.
+// cost no honest order its row either. The same where the server writes the memo last in each
+// record, and where an honest list counts fewer orders than it lists.
 TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
     struct Case {
         bool own;       // copies of the typer's own record
@@ -682,7 +683,8 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
         Typed how;
     };
     int setups = 0, honest = 0, shownFirst = 0, copies = 0, typersShown = 0, typersNamed = 0, mostLoads = 0, cap = 0;
-    int bigHonest = 0, bigShown = 0, bigLoads = 0;
+    int bigHonest = 0, bigShown = 0, bigLoads = 0, lastHonest = 0, lastShown = 0, lowerHonest = 0, lowerShown = 0,
+        lastLoads = 0, lowerLoads = 0;
     unsigned variant = 0;
     for (const Board& b : kBoards) {
         SCOPED_TRACE(b.name);
@@ -696,13 +698,26 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
         for (const QStringList& cells : load(b).rows) listed.insert(cells.value(0));
         ASSERT_GE(listed.size(), 15u);
         const std::string detail = b.kind.own.detailPath.toStdString();
-        const auto setup = [&](size_t typerAt, int k, const ListForm& form, const Case& c, bool big) {
+        // `memoLast`: the server writes the memo last in each record (before the number, where that
+        // is last). `counts`: the list counts fewer orders than it lists (setCountsBelowRecords).
+        const auto setup = [&](size_t typerAt, int k, const ListForm& form, const Case& c, bool big, bool memoLast = false,
+                               const std::string& counts = {}) {
+            const auto inForm = [&](Order& o) {
+                writeInForm(o, form);
+                if (!memoLast) return;
+                o.listOrder = {"day", "YN"};
+                if (form.number == ListForm::Number::First) o.listOrder.insert(o.listOrder.begin(), "num");
+                for (const auto& field : o.fields)
+                    if (field.first != "memo") o.listOrder.push_back(field.first);
+                o.listOrder.push_back("memo");
+                if (form.number != ListForm::Number::First) o.listOrder.push_back("num");
+            };
             // What this program knew of the orders before: nothing.
             BoardFindingsOf(b.kind.index) = BoardFindings();
             NoteKnownOrderNumbers(b.kind.index, KnownRoad::Board, {});
             NoteKnownOrderNumbers(b.kind.index, KnownRoad::Poll, {});
             std::vector<Order> typed = plain;
-            for (Order& o : typed) writeInForm(o, form);
+            for (Order& o : typed) inForm(o);
             const Order& typer = typed[typerAt];
             const Order& copied = c.own ? typer : typed[(typerAt + 7) % typed.size()];
             std::string record;
@@ -713,12 +728,14 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
             std::vector<std::string> records;
             for (int i = 0; i < k; ++i)
                 records.push_back(inNumber(record, copied.num, c.realNumber ? copied.num : b.firstNum + 900 + i));
-            typed[typerAt].fields["memo"] = typedRecords(records, c.how);
-            writeInForm(typed[typerAt], form);
+            if (k > 0) typed[typerAt].fields["memo"] = typedRecords(records, c.how);
+            inForm(typed[typerAt]);
             server.withStore([&](FakeStore& f) { b.write(f, typed); });
+            server.setCountsBelowRecords(counts);
             const int loadsBefore = server.requestCount(detail);
             const Shown got = load(b);
             const int loads = server.requestCount(detail) - loadsBefore;
+            server.setCountsBelowRecords({});
             std::set<QString> inRows;
             for (const QStringList& cells : got.rows) inRows.insert(cells.value(0));
             QStringList named;
@@ -729,15 +746,23 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
             int shown = 0, listedHonest = 0;
             for (const Order& o : typed) {
                 const QString n = QString::number(o.num);
-                if (o.num == typer.num || !listed.count(n)) continue;
+                if ((k > 0 && o.num == typer.num) || !listed.count(n)) continue;
                 ++listedHonest;
                 shown += inRows.count(n) > 0;
                 EXPECT_TRUE(inRows.count(n)) << n.toStdString() << " not shown at the first load:\n" << got.notice.toStdString();
+                EXPECT_FALSE(named.contains(n)) << n.toStdString() << " named:\n" << got.notice.toStdString();
             }
             EXPECT_LE(loads, int(typed.size()) + kOwnLoadAllowance);
             if (listed.count(typerNo))
                 EXPECT_TRUE(inRows.count(typerNo) || named.contains(typerNo)) << "the typer " << typerNo.toStdString() << ":\n"
                                                                                << got.notice.toStdString();
+            (memoLast ? lastHonest : counts.empty() ? honest : lowerHonest) += big ? 0 : listedHonest;
+            (memoLast ? lastShown : counts.empty() ? shownFirst : lowerShown) += big ? 0 : shown;
+            int& most = memoLast ? lastLoads : lowerLoads;
+            if (memoLast || !counts.empty()) {
+                most = std::max(most, loads);
+                return;
+            }
             if (big) {
                 bigHonest += listedHonest;
                 bigShown += shown;
@@ -745,8 +770,6 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
                 return;
             }
             ++setups;
-            honest += listedHonest;
-            shownFirst += shown;
             copies += k;
             typersShown += inRows.count(typerNo) > 0;
             typersNamed += !inRows.count(typerNo) && named.contains(typerNo);
@@ -765,6 +788,19 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
                                                 << kTypedNames[int(c.how)]);
                 setup(variant % plain.size(), k, form, c, false);
             }
+        // The memo written last in each record, the number first or after it.
+        for (const int k : {3, 40})
+            for (const ListForm& form : {kListForms[0], kListForms[4]}) {
+                ++variant;
+                const Case c{variant % 2 == 0, false, Typed(variant % 3)};
+                SCOPED_TRACE(testing::Message() << k << " copies, the memo last, " << form.name << ", " << kTypedNames[int(c.how)]);
+                setup(variant % plain.size(), k, form, c, false, true);
+            }
+        // An honest list that counts fewer orders than it lists.
+        for (const std::string counts : {"0", " 5 ", "less"}) {
+            SCOPED_TRACE(testing::Message() << "counted as \"" << counts << '"');
+            setup(0, 0, kListForms[0], Case{}, false, false, counts);
+        }
         // Sixteen thousand, on one board: the reading is the same on every board.
         if (&b == &kBoards[0]) {
             SCOPED_TRACE("16,000 copies");
@@ -777,7 +813,10 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
               << typersShown << " shown, " << typersNamed << " named; own loads at most " << mostLoads << " a load for "
               << cap << " listed orders" << std::endl;
     std::cout << "[ typed copies ] 16,000 copies: " << bigShown << " of " << bigHonest << " honest orders shown at the first load, "
-              << bigLoads << " own loads" << std::endl;
+              << bigLoads << " own loads" << std::endl;    std::cout << "[ typed copies ] the memo last: " << lastShown << " of " << lastHonest
+              << " honest orders shown at the first load, own loads at most " << lastLoads
+              << " a load; lists counting fewer orders than they list: " << lowerShown << " of " << lowerHonest
+              << ", own loads at most " << lowerLoads << " a load" << std::endl;
 }
 
 // Where the server writes the memo last in each record, a customer who ends their memo, types

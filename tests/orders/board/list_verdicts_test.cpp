@@ -353,9 +353,9 @@ TEST_F(ListVerdicts, AMemoTypingManyNumbersCostsAtMostOneOwnLoadAnOrder) {
 // A customer's memo types k whole records (k = 1, 200, 16,000), each in a number of no order with
 // the first step's state and a phone, behind the records of four honest orders and the typer's
 // own, the list writing every record's number first or after the memo. However many it types,
-// each board loads at most one order's own reply for each of the five orders the list counts,
-// shows every honest order with its own phone, and names every number it did not load in one
-// notice; the typer's own order is shown or named.
+// each board loads at most one order's own reply for each of the five orders and the few beyond,
+// shows every honest order with its own phone, and names none of the records the typer's own reply
+// holds; the typer's own order is shown or named.
 TEST_F(ListVerdicts, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) {
     std::map<std::string, std::vector<int>> loadsOf;  // for the figures: "board, k" → the loads of each field order
     for (const Board& b : kBoards) {
@@ -369,18 +369,20 @@ TEST_F(ListVerdicts, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) {
                 const int typer = 1102;
                 std::vector<Order> orders;
                 for (const int n : {1101, typer, 1103, 1104, 1105}) orders.push_back(order(b, n, b.first, 0));
-                // Each typed record in the field order the list writes.
-                std::string typed = "x]memo";
+                // Each typed record in the field order the list writes, in the field the customer
+                // writes that the entry's own reply gives back (a waiting entry's, its name).
+                const std::string field = &b.kind == &WaitingBoardKind() ? "names" : "memo";
+                std::string typed = "x]" + field;
                 for (int i = 0; i < k; ++i) {
                     const std::string num = tagged("num", std::to_string(500000 + i));
                     const std::string rest = tagged("YN", b.first) + tagged("phone", "010-0000-1234");
                     typed += "</menurzzs><menurzzs>" + (numAfter ? rest + num : num + rest);
                 }
-                orders[1].fields["memo"] = typed + "memo[x";
+                orders[1].fields[field] = typed + field + "[x";
                 write(b, orders, numAfter);
                 const auto [board, loads] = loadCounting(b, 0);
                 loadsOf[std::string(b.name) + ", k = " + std::to_string(k)].push_back(loads);
-                EXPECT_LE(loads, int(orders.size()));
+                EXPECT_LE(loads, int(orders.size()) + kOwnLoadAllowance);
                 const QString notice = surface.notices.join(u'\n');
                 for (const Order& o : orders) {
                     if (o.num == typer) continue;
@@ -393,13 +395,11 @@ TEST_F(ListVerdicts, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) {
                 }
                 EXPECT_TRUE(board->SPR->findRow(1, QString::number(typer)) > 0 || notice.contains(QStringLiteral("1102번")))
                     << notice.toStdString();
-                // Every number a record gives needs a load here: the orders', the typer's and each
-                // typed record's. Where the number comes after the memo, the last typed one shares
-                // its record with the typer's own, which follows it; with one typed record every
-                // record of one number shows the server's place, and the typer's own is read as the
-                // one in it. More typed records stand where their customer typed the number: they
-                // show no place all records share, and the record keeps both its numbers.
-                ExpectNotLoadedNamedOnce(surface.notices, int(orders.size()) + k - (numAfter && k == 1 ? 1 : 0), int(orders.size()), loads);
+                // The typed records are the typer's text, which its own reply holds: none is named
+                // but the last, which carries the rest of the typer's record.
+                if (k > 1)
+                    for (const int i : {0, k - 2})
+                        EXPECT_FALSE(notice.contains(QString::number(500000 + i) + QStringLiteral("번"))) << notice.toStdString();
                 // A record not loaded makes no row: the orders' rows, and a typed one that was loaded.
                 EXPECT_LE(board->SPR->maxRows(), int(orders.size()) + 1);
                 b.unload();

@@ -1,7 +1,7 @@
 #include "common/order_identity.h"
 #include "orders/board/own_order.h"
+#include "orders/board/known_numbers.h"
 #include "orders/board/own_resolution.h"
-#include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/takeout/takeout_board.h"
@@ -518,43 +518,6 @@ TEST(OwnOrder, AnUnreadNoticeCountsWhatItNames) {
     EXPECT_EQ(UnreadOrders().count(), 0);
 }
 
-// The capped own loads go to the numbers the program knows, then to those a record outside every
-// other record's value gives, then by the other keys and the list's order; the few loads beyond
-// the cap go to numbers left out before, the first of them in the same order, and no more.
-TEST(OwnOrder, CappedLoadsGoFirstToWhatIsKnownAndLastToRecordsInsideAValue) {
-    const auto chosen = [](const std::vector<OwnLoadClaim>& claims, int cap) {
-        std::vector<int> out;
-        const std::vector<bool> within = OwnLoadsWithinCap(claims, cap);
-        for (size_t i = 0; i < within.size(); ++i)
-            if (within[i]) out.push_back(int(i));
-        return out;
-    };
-    OwnLoadClaim copy;  // a whole record inside another's value, tied with the server's on every other key
-    copy.enclosed = true;
-    const OwnLoadClaim server;
-    OwnLoadClaim known;
-    known.enclosed = true;
-    known.known = true;
-    OwnLoadClaim shapedOwn;  // a typer's own record, its text cut short
-    shapedOwn.readable = false;
-    shapedOwn.placed = 0;
-    EXPECT_EQ(chosen({copy, copy, server, shapedOwn, server}, 3), (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(chosen({copy, server, known}, 1), (std::vector<int>{2}));
-    EXPECT_EQ(chosen({copy, server}, -1), (std::vector<int>{0, 1}));
-    // Left out before: up to the allowance beyond the cap, in the same order.
-    std::vector<OwnLoadClaim> claims(3, server);
-    for (int i = 0; i < kOwnLoadAllowance + 2; ++i) {
-        OwnLoadClaim left = i == 1 ? server : copy;
-        left.leftBefore = true;
-        claims.push_back(left);
-    }
-    const std::vector<int> got = chosen(claims, 2);
-    EXPECT_EQ(int(got.size()), 2 + kOwnLoadAllowance);
-    EXPECT_EQ(got[0], 0);
-    EXPECT_EQ(got[1], 1);
-    EXPECT_TRUE(std::find(got.begin(), got.end(), 4) != got.end());  // the one left out outside a value first
-}
-
 // The one account of a load: a record dropped for another record whose number no row shows, no
 // row names, no own reply settled and the capped notice does not name (nothing took it) becomes an
 // unread row of its own that names its number, and its verdict is kept so; a record a row of its
@@ -586,21 +549,23 @@ TEST(OwnOrder, ARecordNoRowTookBecomesAnUnreadRowNamingItsNumber) {
     EXPECT_TRUE(records[0].row.leftNumbers().isEmpty());
 }
 
-// A board's read of a list that wants more own loads than it counts orders loads first a number a
-// poll found (whatever else ties), never one only records inside another record's value give
-// before the rest, and at the next read the numbers it left out in the few loads beyond the count.
-TEST(OwnOrder, ABoardsCappedLoadsGoFirstToWhatThePollFoundAndThenToWhatWasLeftOut) {
+// A board's read loads every number a record outside other records' values gives, in the list's
+// order, a number a poll found among them wherever its records stand; then, of the numbers only
+// records inside a value give, the few the allowance lets it, and at the next read those it left
+// out first.
+TEST(OwnOrder, ABoardLoadsEveryNumberOutsideValuesAndAFewInsideThemThoseLeftOutFirst) {
     const BoardKind& kind = TakeoutBoardKind();
+    constexpr int inside = kOwnLoadAllowance + 3;  // 5000 on, the last of them one the poll found
     const auto records = [] {
         std::vector<ListedRecord> out;
-        for (int n = 5000; n <= 5005; ++n) {
+        for (int n = 5000; n < 5000 + inside + 3; ++n) {
             ListedRecord r;
             const QString number = QString::number(n);
             r.digest = RecordDigest(QStringLiteral("<menurzzs>num[") + number + QStringLiteral("]num</menurzzs>"));
             r.row.cells = QStringList{number, QStringLiteral("대기")};
             r.number = number;
             r.givesOne = number;
-            r.enclosed = n <= 5001;
+            r.enclosed = n < 5000 + inside;
             out.push_back(r);
         }
         return out;
@@ -610,24 +575,28 @@ TEST(OwnOrder, ABoardsCappedLoadsGoFirstToWhatThePollFoundAndThenToWhatWasLeftOu
         loaded << QString::number(p.orderNo);
         return OwnOrderLoad{};
     };
-    NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {QStringLiteral("5005")});
+    const QString found = QString::number(5000 + inside - 1);
+    NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {found});
+    const auto numbers = [](int from, int count) {
+        QStringList out;
+        for (int n = from; n < from + count; ++n) out << QString::number(n);
+        return out;
+    };
     ListResolution by;
     by.checkAll = true;
-    by.ownLoadCap = 3;
     std::vector<ListedRecord> first = records();
     KeptVerdicts keep;
     QStringList notLoaded;
-    EXPECT_EQ(ResolveListedNumbers(kind, {}, first, {}, keep, load, by, &notLoaded), 3);
-    loaded.sort();
-    EXPECT_EQ(loaded, (QStringList{QStringLiteral("5002"), QStringLiteral("5003"), QStringLiteral("5005")}));
-    notLoaded.sort();
-    EXPECT_EQ(notLoaded, (QStringList{QStringLiteral("5000"), QStringLiteral("5001"), QStringLiteral("5004")}));
-    // The next read: what was left out takes the loads beyond the count.
+    EXPECT_EQ(ResolveListedNumbers(kind, {}, first, {}, keep, load, by, &notLoaded), 4 + kOwnLoadAllowance);
+    EXPECT_EQ(loaded, numbers(5000 + inside - 1, 4) + numbers(5000, kOwnLoadAllowance));
+    EXPECT_EQ(notLoaded, numbers(5000 + kOwnLoadAllowance, inside - 1 - kOwnLoadAllowance));
+    // The next read: what was left out comes first of the few.
     loaded.clear();
     by.leftOut = QSet<QString>(notLoaded.cbegin(), notLoaded.cend());
     std::vector<ListedRecord> next = records();
-    EXPECT_EQ(ResolveListedNumbers(kind, {}, next, {}, keep, load, by), 6);
-    EXPECT_EQ(loaded.size(), 6);
+    QStringList notLoadedNext;
+    EXPECT_EQ(ResolveListedNumbers(kind, {}, next, {}, keep, load, by, &notLoadedNext), 4 + kOwnLoadAllowance);
+    EXPECT_EQ(loaded.mid(4), notLoaded + numbers(5000, kOwnLoadAllowance - int(notLoaded.size())));
     NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {});
 }
 

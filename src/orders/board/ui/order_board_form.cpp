@@ -19,6 +19,7 @@
 #include "common/ui/write_road.h"
 #include "orders/board/board_replies.h"
 #include "orders/board/held_press.h"
+#include "orders/board/known_numbers.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/board/ui/switch_picture.h"
 #include "printing/print_spool.h"
@@ -929,7 +930,7 @@ void OrderBoardForm::tellNotLoaded(int n, const BoardLoadResult& result) {
         findings().leftOut.unite(QSet<QString>(result.notLoaded.cbegin(), result.notLoaded.cend()));
     else
         findings().leftOut = QSet<QString>(result.notLoaded.cbegin(), result.notLoaded.cend());
-    const QString text = result.notLoaded.isEmpty() ? QString() : NotLoadedText(m_kind, result.ownLoadCap, result.notLoaded);
+    const QString text = result.notLoaded.isEmpty() ? QString() : NotLoadedText(m_kind, result.ownLoads, result.notLoaded);
     if (text == m_toldNotLoaded) return;
     m_toldNotLoaded = text;
     const QString key = NotLoadedNoticeKey(m_kind);

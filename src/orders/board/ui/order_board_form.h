@@ -395,9 +395,9 @@ private:
     // The rows that show no order (records that could not be read), counted in a notice that
     // stays until staff clicked it away; told again only when the count changes.
     void tellUnreadRecords();
-    // The numbers a load did not load for the list's cap, named in one notice that stays until
-    // staff clicked it away; told again only when what it says changes, gone after a whole load
-    // that left none out.
+    // The numbers inside other records' values a load did not load, named in one notice that stays
+    // until staff clicked it away; told again only when what it says changes, gone after a whole
+    // load that left none out.
     void tellNotLoaded(int n, const BoardLoadResult& result);
     // The poll found the number's own reply disowning its record, or shaped: the board settles it
     // by its own reply at a load it starts now.
