@@ -416,7 +416,6 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             settled[i] = true;
             // A record of several numbers stands for the order it was shown as.
             if (several(i) && !k->row.key().isEmpty()) {
-                r.placed = OnePlace(r.placed.value(r.several.indexOf(k->row.key()), 2));
                 r.number = k->row.key();
                 r.several.clear();
             }
