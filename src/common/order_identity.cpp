@@ -249,10 +249,11 @@ namespace {
 constexpr qsizetype kOrderNumberDigits = 10;
 }  // namespace
 
-bool IsOrderNumber(QStringView n) {
-    if (n.isEmpty() || n.front() == u'0') return false;
+std::optional<qint32> OrderNumberValue(QStringView n) {
+    if (n.isEmpty() || n.front() == u'0') return std::nullopt;
     const std::optional<qint64> value = PlainDigits(n, int(kOrderNumberDigits));
-    return value && *value <= std::numeric_limits<qint32>::max();
+    if (!value || *value > std::numeric_limits<qint32>::max()) return std::nullopt;
+    return qint32(*value);
 }
 
 namespace {

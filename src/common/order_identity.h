@@ -89,8 +89,10 @@ bool SameMomentWhereStated(const QString& a, const QString& b);
 // before it ("]menunum[": the server writes its fields one after another, without a blank).
 bool NameStartsAt(QStringView text, qsizetype at);
 
+// The value of a text that is an order number in that one form; none for any other text.
+std::optional<qint32> OrderNumberValue(QStringView text);
 // Whether a text is an order number in that one form.
-bool IsOrderNumber(QStringView text);
+inline bool IsOrderNumber(QStringView text) { return OrderNumberValue(text).has_value(); }
 
 // The number a list record points at, by one rule for the poll and the boards: its "num" field
 // read once where no value's text shaped the record; in a shaped record, the number that every
