@@ -237,25 +237,6 @@ namespace {
 bool isNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 }  // namespace
 
-int RecordFieldsGiven(QStringView record) {
-    int given = 0;
-    // Nothing before `from` is looked at again.
-    for (qsizetype from = 0; from < record.size();) {
-        const qsizetype open = record.indexOf(u'[', from);
-        const qsizetype close = open < 0 ? -1 : record.indexOf(u']', open + 1);
-        if (close < 0) break;
-        qsizetype name = open;
-        while (name > from && isNameChar(record.at(name - 1))) --name;
-        const QStringView named = record.sliced(name, open - name);
-        const qsizetype end = close + 1 + named.size();
-        // The server writes its fields one after another, the next name right after a closing one.
-        const bool whole = !named.isEmpty() && end <= record.size() && record.sliced(close + 1, named.size()) == named;
-        given += whole ? 1 : 0;
-        from = whole ? end : close + 1;
-    }
-    return given;
-}
-
 bool NameStartsAt(QStringView text, qsizetype at) {
     const auto nameChar = [&text](qsizetype i) { return isNameChar(text.at(i)); };
     qsizetype name = at;
@@ -268,10 +249,11 @@ namespace {
 constexpr qsizetype kOrderNumberDigits = 10;
 }  // namespace
 
-bool IsOrderNumber(QStringView n) {
-    if (n.isEmpty() || n.front() == u'0') return false;
+std::optional<qint32> OrderNumberValue(QStringView n) {
+    if (n.isEmpty() || n.front() == u'0') return std::nullopt;
     const std::optional<qint64> value = PlainDigits(n, int(kOrderNumberDigits));
-    return value && *value <= std::numeric_limits<qint32>::max();
+    if (!value || *value > std::numeric_limits<qint32>::max()) return std::nullopt;
+    return qint32(*value);
 }
 
 namespace {
@@ -362,20 +344,6 @@ NumberPlace numberPlaceIn(QStringView text, QStringView value) {
     return place;
 }
 
-// The server's place, from the first whole record that gives a number.
-std::optional<NumberPlace> serverNumberPlace(const std::vector<ListedNumbers>& out, const QList<QStringView>& records,
-                                             const std::vector<QStringView>& spans) {
-    std::optional<NumberPlace> serverPlace;
-    for (qsizetype i = 0; i < records.size() && !serverPlace; ++i) {
-        const ListedNumbers& n = out[size_t(i)];
-        if (!spans[size_t(i)].isNull() || n.number.isEmpty()) continue;
-        forEachTypedNumber(records[i], [&](QStringView v) {
-            if (!serverPlace && v == n.number) serverPlace = numberPlaceIn(records[i], v);
-        });
-    }
-    return serverPlace;
-}
-
 const NumberPlace kRecordEdge{QStringView(), QStringView()};
 
 // A shaped record that gives several numbers keeps those another record of the list gives too
@@ -445,44 +413,6 @@ void keepListedOrOwnNumbers(std::vector<ListedNumbers>& out, const QList<QString
         } else {
             n.several = kept;
         }
-    }
-}
-}  // namespace
-
-QList<int> OnePlace(int placed) {
-    static const QList<int> places[] = {{0}, {1}, {2}};
-    return placed >= 0 && placed < 3 ? places[placed] : QList<int>{placed};
-}
-
-namespace {
-// How alike the place each number a record gives stands in is to the server's (in one walk over its
-// text, and a shaped one's spill): a record's own number stands where the server writes every
-// record's, one a customer typed where they typed it. A record whose place an earlier reading of
-// the same text found keeps it.
-void placeNumbers(std::vector<ListedNumbers>& out, const QList<QStringView>& records, const std::vector<QStringView>& spans) {
-    std::optional<std::optional<NumberPlace>> server;  // found once, where a record needs it
-    for (size_t i = 0; i < out.size(); ++i) {
-        ListedNumbers& n = out[i];
-        if (!n.placed.isEmpty() || (n.number.isEmpty() && n.several.isEmpty())) continue;
-        if (!server) server = serverNumberPlace(out, records, spans);
-        const NumberPlace& place = server->has_value() ? **server : kRecordEdge;
-        const QStringView text = spans[i].isNull() ? records[qsizetype(i)] : spans[i];
-        const auto alike = [&](QStringView v) { return numberPlaceIn(text, v).alike(place); };
-        if (n.several.isEmpty()) {
-            int best = 0;
-            forEachTypedNumber(text, [&](QStringView v) {
-                if (v == n.number) best = std::max(best, alike(v));
-            });
-            n.placed = OnePlace(best);
-            continue;
-        }
-        QHash<QString, qsizetype> at;
-        at.reserve(n.several.size());
-        for (qsizetype g = 0; g < n.several.size(); ++g) at.insert(n.several.at(g), g);
-        n.placed = QList<int>(n.several.size(), 0);
-        forEachTypedNumber(text, [&](QStringView v) {
-            if (const auto g = at.constFind(v.toString()); g != at.constEnd()) n.placed[*g] = std::max(n.placed[*g], alike(v));
-        });
     }
 }
 
@@ -682,7 +612,6 @@ std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStri
         anyNumber = anyNumber || !n.number.isEmpty() || !n.several.isEmpty();
     }
     keepListedOrOwnNumbers(out, records, spans);
-    placeNumbers(out, records, spans);
     for (ListedNumbers& n : out) n.fragment = anyNumber && n.number.isEmpty() && n.several.isEmpty();
     markEnclosed(out, records, shaped);
     // A fragment joins the record next to it that a typed opening cut it from: nothing but that

@@ -89,8 +89,10 @@ bool SameMomentWhereStated(const QString& a, const QString& b);
 // before it ("]menunum[": the server writes its fields one after another, without a blank).
 bool NameStartsAt(QStringView text, qsizetype at);
 
+// The value of a text that is an order number in that one form; none for any other text.
+std::optional<qint32> OrderNumberValue(QStringView text);
 // Whether a text is an order number in that one form.
-bool IsOrderNumber(QStringView text);
+inline bool IsOrderNumber(QStringView text) { return OrderNumberValue(text).has_value(); }
 
 // The number a list record points at, by one rule for the poll and the boards: its "num" field
 // read once where no value's text shaped the record; in a shaped record, the number that every
@@ -106,11 +108,6 @@ QStringList RecordOrderNumbers(QStringView record);
 // record lacks it or gives it twice): the boards' formatters read every field in one reading.
 QString StatedOrderNumber(QStringView numField);
 
-// How many fields a record gives whole ("name[value]name"), in one walk over its text: the server
-// writes every field of an order into its record, while a record a customer typed into a value
-// holds what they typed. Linear in the record.
-int RecordFieldsGiven(QStringView record);
-
 // What one record of a list points at, as the poll and the boards take it.
 struct ListedNumbers {
     QString number;       // the one number it gives ("" for none, or for several)
@@ -124,11 +121,6 @@ struct ListedNumbers {
     // it that give no number): the customer's record as the server wrote it, typed text and all,
     // from which a shaped record's facts are read. The record itself where nothing was cut off.
     QStringView whole;
-    // How alike the place each number it gives (`number`, or each of `several`) stands in is to the
-    // place the server writes a record's number in (0 to 2: its neighbouring field names alike), so
-    // a record's own is told from a number its customer typed where they chose, where the cap of
-    // own loads leaves some out.
-    QList<int> placed;
     // It stands between the pieces of another record that its customer split with typed record
     // tags, inside that customer's value as the server wrote it: the value runs on over it (left
     // open at the head piece's end, closed in the tail), or was ended before it and opened again
@@ -138,17 +130,13 @@ struct ListedNumbers {
     // few such numbers load (kOwnLoadAllowance).
     bool enclosed = false;
 };
-// The `placed` of a record of one number (OnePlace(2): the server's place). A list of thousands of
-// records, each of one number, would otherwise allocate a list a record at every reload: the three
-// places share one list each.
-QList<int> OnePlace(int placed);
 // The numbers of a list's records, `records` being views into `list` as ForEachListRecord handed
 // them and `shaped` its judgement of each. A shaped record's numbers are read from its text and
 // from what spilled after it (the text between its end and the next record, where a typed end tag
 // left the rest of the customer's record), so a typer's own number is found wherever the typed
-// tags moved it. `stated`, where given, may answer for a record not shaped the number (and its
-// place) an earlier reading of the very same text found (returning true): a list read every few
-// seconds then reads only the records that changed.
+// tags moved it. `stated`, where given, may answer for a record not shaped the number an earlier
+// reading of the very same text found (returning true): a list read every few seconds then reads
+// only the records that changed.
 std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped,
                                              const std::function<bool(qsizetype, ListedNumbers&)>& stated = {});
 

@@ -368,17 +368,6 @@ QString TrimSpaces(const QString& text) {
     return text.mid(start, end - start);
 }
 
-std::optional<qint64> PlainDigits(QStringView text, int most, char16_t skip) {
-    qint64 value = 0;
-    int digits = 0;
-    for (const QChar c : text) {
-        if (skip && c == skip) continue;
-        if (c < u'0' || c > u'9' || ++digits > most) return std::nullopt;
-        value = value * 10 + (c.unicode() - u'0');
-    }
-    return digits > 0 ? std::optional<qint64>(value) : std::nullopt;
-}
-
 qint32 ToNumber(const QVariant& value) {
     // nearbyint under the default rounding mode rounds a half to the even number.
     const double r = std::nearbyint(readNumber(value, true));

@@ -46,8 +46,17 @@ qint32 ToNumber(const QVariant& value);
 // A text of ASCII digits alone read as their value, the `skip` characters among them (a grouping
 // comma) passed over: nothing for a text of no digit, of any other character or of more than
 // `most` digits (at most 18). The one reader of plain digits: it copies nothing, for readers that
-// run over every row of a list.
-std::optional<qint64> PlainDigits(QStringView text, int most, char16_t skip = 0);
+// run over every row of a list, so it stands here where they can inline it.
+inline std::optional<qint64> PlainDigits(QStringView text, int most, char16_t skip = 0) {
+    qint64 value = 0;
+    int digits = 0;
+    for (const QChar c : text) {
+        if (skip && c == skip) continue;
+        if (c < u'0' || c > u'9' || ++digits > most) return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    return digits > 0 ? std::optional<qint64>(value) : std::nullopt;
+}
 double NullToZero(const QVariant& value);
 // The number a text begins with: blanks anywhere are skipped, then an optional sign, digits
 // with at most one decimal point and an optional exponent (E or D, optional sign, digits).

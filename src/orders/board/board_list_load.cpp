@@ -63,7 +63,6 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, Record
     r.shaped = row.unread;
     r.number = r.shaped ? numbers.number : row.key();
     if (r.shaped) r.several = numbers.several;
-    r.placed = numbers.placed;
     r.enclosed = numbers.enclosed;
     r.dropped = numbers.fragment;
     if (!numbers.several.isEmpty())
@@ -175,7 +174,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         if (!listed[i].dropped)
             next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i]),
                                                shaped.value(qsizetype(i)) ? QString() : numbered[i].number,
-                                               qint8(shaped.value(qsizetype(i)) ? -1 : numbered[i].placed.value(0, 2))});
+                                               !shaped.value(qsizetype(i))});
     if (const int col = kind.sortColumn; col > 0) {
         // Compared where the cells stand: a sort of thousands of rows copies no text.
         const auto cell = [col](const ShownBoardRow& r) {
@@ -396,13 +395,12 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     QHash<quint64, size_t> statedBefore;
     statedBefore.reserve(qsizetype(shown.rows.size()));
     for (size_t i = 0; i < shown.rows.size(); ++i)
-        if (shown.rows[i].statedPlace >= 0) statedBefore.insert(shown.rows[i].digest.hash, i);
+        if (shown.rows[i].keepsStated) statedBefore.insert(shown.rows[i].digest.hash, i);
     const std::vector<ListedNumbers> numbered =
         ListRecordNumbers(list, records, shaped, [&](qsizetype i, ListedNumbers& n) {
             const auto k = statedBefore.constFind(digests[i].hash);
             if (k == statedBefore.constEnd() || !(shown.rows[*k].digest == digests[i])) return false;
             n.number = shown.rows[*k].stated;
-            n.placed = OnePlace(shown.rows[*k].statedPlace);
             return true;
         });
     // Where the list shows a sign of typing, every record is checked against its order's own

@@ -36,12 +36,10 @@ struct ShownBoardRow {
     // of the same text weighs them again without formatting the record again.
     QStringList facts{};
     // The number a record not shaped states (its own "num", in its one form, or none): the next
-    // load of the same text takes it from here instead of reading the record again.
+    // load of the same text takes it from here instead of reading the record again. Only where
+    // `keepsStated` (not for a shaped record, nor a row written outside a whole load).
     QString stated{};
-    // And how alike the place it states it in is to the server's (ListedNumbers::placed, 0 to 2);
-    // negative where the row keeps no stated number (a shaped record, a row written outside a
-    // whole load). One byte beside the text: a board keeps thousands of rows.
-    qint8 statedPlace = -1;
+    bool keepsStated = false;
 };
 // The digest such a row has: the digest of no record.
 RecordDigest UnknownRecordDigest();

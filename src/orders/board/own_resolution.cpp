@@ -340,20 +340,20 @@ bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry
                      const QStringList& numbers, const QList<RecordDigest>& digests) {
     if (shaped.contains(true) || ReplyShaped(head, ReplyBlocks{})) return true;
     // A number given again in the very same text is one record listed twice, nothing typed. (Each
-    // number is written in its one form, IsOrderNumber: its text is the number.)
-    QHash<QStringView, RecordDigest> seen;
+    // number is written in its one form, so one value is one text: a list of thousands is looked
+    // through by their values, without hashing their texts.)
+    QHash<qint32, RecordDigest> seen;
     seen.reserve(numbers.size());
     for (qsizetype i = 0; i < numbers.size(); ++i) {
-        const QString& n = numbers.at(i);
-        if (!IsOrderNumber(n)) return true;
+        const std::optional<qint32> number = OrderNumberValue(numbers.at(i));
+        if (!number) return true;
         const RecordDigest digest = digests.value(i);
-        const QStringView number = n;
-        const auto before = seen.constFind(number);
+        const auto before = seen.constFind(*number);
         if (before != seen.constEnd()) {
             if (!(*before == digest)) return true;
             continue;
         }
-        seen.insert(number, digest);
+        seen.insert(*number, digest);
     }
     // The records of the selection outnumber its count: a record may have been typed whole into a
     // value. Only a sign: every record is then weighed by its own reply, and none is left out for it.
@@ -416,7 +416,6 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             settled[i] = true;
             // A record of several numbers stands for the order it was shown as.
             if (several(i) && !k->row.key().isEmpty()) {
-                r.placed = OnePlace(r.placed.value(r.several.indexOf(k->row.key()), 2));
                 r.number = k->row.key();
                 r.several.clear();
             }

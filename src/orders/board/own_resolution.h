@@ -52,7 +52,6 @@ struct ListedRecord {
     // A shaped record that gives several numbers (a customer typed another record's into their
     // own): each is settled by its own reply, and the record stands for the one it is the order of.
     QStringList several;
-    QList<int> placed;    // where each number it gives stands (ListedNumbers::placed; none known: the server's place)
     bool shaped = false;  // a value's text shaped it
     bool dropped = false; // another record of the same order stands for it, or it is a typer's fragment: it makes no row
     bool known = false;   // its row is the one an earlier load made of the same text: judged then
