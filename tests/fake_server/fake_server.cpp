@@ -853,7 +853,6 @@ namespace {
 // The counts of a list's head, before its first record, written as `writing` says
 // (FakeServer::setCountsBelowRecords).
 std::string withCountsBelowRecords(const std::string& body, const std::string& writing) {
-    if (writing.empty()) return body;
     const size_t records = body.find("<menurzzs>");
     if (records == std::string::npos) return body;
     static const std::regex count("([A-Za-z]*counts?)\\[([0-9]+)\\]\\1");
@@ -1011,7 +1010,7 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         return;
     }
     FakeResponse out = (*handler)(r, m_store);
-    out.body = withCountsBelowRecords(out.body, m_countsBelowRecords);
+    if (!m_countsBelowRecords.empty()) out.body = withCountsBelowRecords(out.body, m_countsBelowRecords);
     if (const auto order = m_fieldOrders.find(r.path); order != m_fieldOrders.end()) {
         std::string reordered = ReorderReply(out.body, order->second);
         if (reordered != out.body) ++m_reordered[r.path];
