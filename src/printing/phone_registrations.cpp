@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "common/reset.h"
 #include "orders/entry/registration_check.h"
+#include "pickers/menu_selection.h"
 #include "printing/print_guard.h"
 #include "printing/slip_timing.h"
 #include "state/main_surface.h"
@@ -119,10 +120,9 @@ QString orderedText(const PhoneRegistration& mark) {
     const std::optional<QString> selection = RegistrationFacts::fromText(kept->facts).selection;
     if (!selection) return {};
     QStringList items;
-    for (const QString& line : selection->split(QStringLiteral("◈◈◈"), Qt::SkipEmptyParts)) {
-        const QStringList fields = line.section(QStringLiteral("◈◈"), 0, 0).split(QStringLiteral("◈"));
-        if (!fields.value(0).trimmed().isEmpty())
-            items << fields.value(0).trimmed() + QStringLiteral(" x") + fields.value(2).trimmed();
+    for (const QString& line : SelectionLines(*selection)) {
+        const SelectionLineView view = ViewOfLine(line);
+        if (!view.name.trimmed().isEmpty()) items << view.name.trimmed() + QStringLiteral(" x") + view.count.trimmed();
     }
     return items.join(QStringLiteral(", "));
 }
