@@ -13,6 +13,8 @@
 #include "common/timing.h"
 #include "orders/board/board_list_load.h"
 #include "orders/board/known_numbers.h"
+#include "orders/board/own_load_order.h"
+#include "orders/board/own_reply_memory.h"
 #include "orders/board/polled_reloads.h"
 #include "orders/delivery/delivery_accept.h"
 #include "orders/takeout/takeout_board.h"
@@ -125,12 +127,11 @@ struct PolledOrder {
     OrderStep step = OrderStep::Waiting;
     // Its own reply, when the poll loaded it: the acceptance and the slips rest on it.
     std::optional<SlipOrder> own;
-    size_t loadIndex = size_t(-1);  // of its load; none for an order seen at this step before
+    size_t loadIndex = size_t(-1);  // in the order of own loads; none for an order seen at this step before
     bool accept = false;            // waiting, and the store accepts automatically
     bool disowned = false;          // its own reply said no such order, or another one
     bool unread = false;            // disowned, and counted with the list's unread records (OrderLeftUnread)
-    QByteArray records;             // the digest of the record that gave it (recordsDigest)
-    qsizetype record = -1;          // that record, in PollList::records
+    qsizetype record = -1;          // the record that gave it, in PollList::records (none: a number its own reply resolved)
     bool notLoaded = false;         // inside a value, beyond the few loads such numbers take: nothing is done with it
     // Its record stands inside the value of an order whose own reply holds it: that customer's
     // text, no order. Nothing is done with it and nothing names it.
@@ -167,90 +168,6 @@ int queueDueSlips(const OrderPollKind& kind, PolledOrder& order, std::optional<O
     return queued;
 }
 
-// A number whose own reply said there is no such order, or disagreed with every record that
-// gave it, is not loaded again while the list gives the same records in it: two typed orders
-// naming dozens of numbers would otherwise cost a load of each at every poll. The records are
-// kept by their text, so an order placed later in a number a typed record named (its own record
-// comes with it) is loaded at once. So is a number given twice whose own reply found its order
-// among the records: while they stay the same, the order stands at the step the reply gave.
-struct KeptVerdict {
-    QByteArray records;  // the digest of the records that gave the number
-    std::optional<OrderStep> step;  // the order's, when a record was its
-    int agreeing = 0;               // the records that were the order's
-    int unread = 0;                 // the records counted as not read, while they stand
-    bool settled = false;           // the own reply settled the number: no notice names it
-};
-struct KeptVerdicts {
-    QMutex lock;
-    QHash<QString, KeptVerdict> byNumber;  // by "type|number"
-    // The numbers each kind's last poll left out of the few loads numbers inside values take, by
-    // order type: the next poll loads them first of those.
-    QHash<int, QSet<QString>> leftOut;
-    // What typers' own replies held of the list (TypedRecordsSpan), by order type and the digest
-    // of the typer's record: while that record stands, what it holds is its customer's text at
-    // every poll, whether or not the order is loaded again.
-    QHash<int, QHash<QByteArray, QString>> typedSpans;
-};
-KeptVerdicts& keptVerdicts() {
-    static KeptVerdicts k;
-    return k;
-}
-const GlobalReset resetKeptVerdicts("kept own-order verdicts", [] {
-    const QMutexLocker locked(&keptVerdicts().lock);
-    keptVerdicts().byNumber.clear();
-    keptVerdicts().leftOut.clear();
-    keptVerdicts().typedSpans.clear();
-});
-
-// The records as they stand at rest: the minutes left to an order, which the server counts down
-// in its record, are no change of the record (an order whose own reply was shaped would otherwise
-// be loaded again every minute).
-QString atRest(QString record) {
-    const QString open = QStringLiteral("timeeffect["), close = QStringLiteral("]timeeffect");
-    for (qsizetype at = record.indexOf(open); at >= 0; at = record.indexOf(open, at + open.size())) {
-        const qsizetype from = at + open.size(), end = record.indexOf(close, from);
-        if (end < 0) break;
-        record.remove(from, end - from);
-    }
-    return record;
-}
-
-QByteArray recordsDigest(QStringList records) {
-    for (QString& r : records) r = atRest(r);
-    records.sort();
-    return QCryptographicHash::hash(records.join(QChar(0x1f)).toUtf8(), QCryptographicHash::Sha256);
-}
-
-// The verdict on the number while the list gives the same records in it.
-std::optional<KeptVerdict> keptVerdict(int orderType, const QString& orderNo, const QByteArray& digest) {
-    const QMutexLocker locked(&keptVerdicts().lock);
-    const auto it = keptVerdicts().byNumber.constFind(OwnOrderKey(orderType, orderNo));
-    if (it == keptVerdicts().byNumber.cend() || it->records != digest) return std::nullopt;
-    return *it;
-}
-
-// The records counted as not read of a number left alone while they stand; none when it is not.
-std::optional<int> verdictKept(int orderType, const QString& orderNo, const QByteArray& digest) {
-    const std::optional<KeptVerdict> kept = keptVerdict(orderType, orderNo, digest);
-    if (!kept || kept->step) return std::nullopt;
-    return kept->unread;
-}
-
-void keepVerdict(int orderType, const QString& orderNo, const QByteArray& digest, std::optional<OrderStep> step = {},
-                 int agreeing = 0, int unread = 0, bool settled = false) {
-    const QMutexLocker locked(&keptVerdicts().lock);
-    keptVerdicts().byNumber.insert(OwnOrderKey(orderType, orderNo), {digest, step, agreeing, unread, settled});
-}
-
-// A verdict goes with the last record that gave its number.
-void forgetVerdictsBut(int orderType, const QSet<QString>& listed) {
-    const QMutexLocker locked(&keptVerdicts().lock);
-    auto& all = keptVerdicts().byNumber;
-    const QString prefix = QString::number(orderType) + '|';
-    for (auto it = all.begin(); it != all.end();)
-        it = it.key().startsWith(prefix) && !listed.contains(it.key().mid(prefix.size())) ? all.erase(it) : std::next(it);
-}
-
 // Whether the own reply said there is no such order: the server answered with nothing at all.
 // A reply cut on its way is no verdict: the next poll loads it again.
 bool saysNoOrder(const SlipOrder& own) { return own.answered && own.empty; }
@@ -279,7 +196,8 @@ struct ContestedNumber {
     QList<bool> shaped;
     bool enclosed = true;  // every record of it stands inside another record's value (ListedNumbers::enclosed)
     std::vector<qsizetype> at;  // its records, in PollList::views
-    size_t loadIndex = size_t(-1);
+    size_t loadIndex = size_t(-1);  // in the order of own loads
+    bool inside = false;            // only typed text gives it: it loads after the orders were acted on
 };
 
 // What a poll read of the list's records: the orders it may act on, in the list's order, the
@@ -299,6 +217,130 @@ struct PollList {
     QList<QStringView> views;
     bool typing = false;
 };
+
+// What this poll reads and writes of what own replies said of the list's records (OwnReplyMemory,
+// which the board of the kind shares), by each record's text at rest. A number whose own reply
+// said there is no such order, or disagreed with every record that gave it, is not loaded again
+// while the list gives the same records in it at rest, whichever road heard that reply: typed
+// records naming dozens of numbers would otherwise cost a load of each at every poll, and the
+// minutes the server counts in every record change none of them. An order placed later in a number
+// a typed record named comes with its own record, which nothing was said of: it is loaded at once.
+// So is a number given twice whose own reply found its order among the records: while they stay
+// the same, the order stands at the step the reply gave. What a typer's own reply held in a value
+// is that customer's text at every poll while the typer's record stands, loaded again or not.
+class PollMemory {
+public:
+    PollMemory(const OrderPollKind& kind, const PollList& listed)
+        : m_kind(kind), m_views(listed.views), m_keys(size_t(listed.views.size()), 0), m_keyed(size_t(listed.views.size()), false) {
+        // A list no customer typed into, of a kind nobody heard a word of: nothing to look up.
+        if (OwnReplyMemory::Holds(kind.board)) m_kept = OwnReplyMemory::Of(kind.board);
+    }
+    quint64 key(qsizetype record) {
+        if (!m_keyed[size_t(record)]) {
+            m_keys[size_t(record)] = VerdictKey(RecordAtRest(m_views[record]));
+            m_keyed[size_t(record)] = true;
+        }
+        return m_keys[size_t(record)];
+    }
+    // What was said of the record for that number (none: nothing, or of another number); what is
+    // read here is kept on.
+    const KeptVerdict* of(qsizetype record, const QString& number) {
+        if (m_kept.isEmpty() || record < 0) return nullptr;
+        const auto it = m_kept.constFind(key(record));
+        if (it == m_kept.constEnd() || it->number != number) return nullptr;
+        keepOn(record, *it);
+        return &*it;
+    }
+    // The records whose typers' replies held others: each with what its reply held.
+    std::vector<std::pair<qsizetype, QString>> holding() {
+        std::vector<std::pair<qsizetype, QString>> out;
+        bool any = false;
+        for (const KeptVerdict& v : std::as_const(m_kept)) any = any || !v.held.isEmpty();
+        if (!any) return out;
+        for (qsizetype i = 0; i < m_views.size(); ++i)
+            if (const auto it = m_kept.constFind(key(i)); it != m_kept.constEnd() && !it->held.isEmpty()) {
+                keepOn(i, *it);
+                out.emplace_back(i, it->held);
+            }
+        return out;
+    }
+    // What a reply loaded now said of the record.
+    void say(qsizetype record, KeptVerdict::Said said, const QString& number, const QString& state, bool settles,
+             quint64 stamp) {
+        if (record < 0) return;
+        KeptVerdict& v = m_keep[key(record)];
+        v.said = said;
+        v.number = number;
+        v.state = said == KeptVerdict::Said::Order ? state : QString();
+        v.settles = settles;
+        v.known = said == KeptVerdict::Said::NoOrder && known(number);
+        v.stamp = stamp;
+    }
+    // What a reply loaded now held, kept with the typer's own records.
+    void held(const std::vector<qsizetype>& records, const QString& number, const QString& span, quint64 stamp) {
+        if (span.isEmpty()) return;
+        for (const qsizetype i : records) {
+            KeptVerdict& v = m_keep[key(i)];
+            v.held = span;
+            if (v.number.isEmpty()) v.number = number;
+            v.stamp = std::max(v.stamp, stamp);
+        }
+    }
+    // Whether the program knows an order by the number, by any road.
+    bool known(const QString& number) const {
+        return KnownOrderNumber(m_kind.board, number) || SeenOrderStep(m_kind.orderType, number).has_value();
+    }
+    // The memory takes what this poll found: the poll read its whole list.
+    void store() { OwnReplyMemory::Keep(m_kind.board, ListRoad::Poll, m_keep, true); }
+
+private:
+    void keepOn(qsizetype record, const KeptVerdict& v) {
+        const quint64 k = key(record);
+        if (!m_keep.contains(k)) m_keep.insert(k, v);
+    }
+    const OrderPollKind& m_kind;
+    const QList<QStringView>& m_views;
+    KeptVerdicts m_kept, m_keep;
+    std::vector<quint64> m_keys;
+    std::vector<bool> m_keyed;
+};
+
+// What was said of a number's records before, taken together: none where a record of it was not
+// weighed for it (its text changed, or it is new), which its own reply then weighs.
+struct NumberVerdict {
+    std::optional<OrderStep> step;  // the order's, where a record was its and the reply named a step
+    int agreeing = 0;               // the records that were the order's
+    bool settled = false;           // the own reply settled the number: no notice names it
+    bool noOrder = false;           // the reply held no order
+    bool shaped = false;            // a customer's text shaped that reply
+    quint64 stamp = 0;              // when it was said
+    bool known = false;             // it held no order for a number the program knew an order by
+};
+std::optional<NumberVerdict> numberVerdict(const OrderPollKind& kind, PollMemory& memory, const QString& number,
+                                           const std::vector<qsizetype>& records) {
+    NumberVerdict verdict;
+    bool allNoOrder = true;
+    for (const qsizetype i : records) {
+        const KeptVerdict* v = memory.of(i, number);
+        if (!v || v->said == KeptVerdict::Said::Nothing) return std::nullopt;
+        verdict.settled = verdict.settled || v->settles;
+        verdict.shaped = verdict.shaped || v->said == KeptVerdict::Said::NeedsLook;
+        verdict.stamp = std::max(verdict.stamp, v->stamp);
+        allNoOrder = allNoOrder && v->said == KeptVerdict::Said::NoOrder;
+        verdict.known = verdict.known || v->known;
+        if (v->said == KeptVerdict::Said::Order) {
+            ++verdict.agreeing;
+            if (!verdict.step) verdict.step = OwnOrderStepOf(kind.orderType, v->state);
+        }
+    }
+    verdict.noOrder = allNoOrder && !records.empty();
+    // Named already: a shaped reply's records are not counted among the unread ones.
+    if (verdict.shaped) {
+        verdict.agreeing = int(records.size());
+        verdict.step.reset();
+    }
+    return verdict;
+}
 
 // The value of a field that a record a value's text shaped gives once as it stands (the text
 // between "name[" and the next "]name"); empty when it gives it not once.
@@ -350,7 +392,6 @@ std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString&
     order.orderNo = orderNo;
     order.row = ListedOrderRowOf(record);
     order.row.orderNo = orderNo;
-    order.records = recordsDigest({record});
     if (kind.jobCarriesForm) ReadNamedField(record, QStringLiteral("toname"), order.form);
     const std::optional<OrderStep> step = polledStepOf(kind, orderNo, order.row.stateWord);
     if (step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
@@ -460,67 +501,147 @@ constexpr int kAcceptGroupGapMs = 30;
 // answers them side by side too; more lanes cost a quick server's poll more than they save.
 constexpr int kPollLoads = 4;
 
-// The own replies of orders, loaded side by side on lanes of the poll's kind in the order given,
-// each exchange bounded as the spool's loads are; the poll takes each as it comes. What did not
+// The own replies of a poll, loaded side by side on lanes of the poll's kind in the one order of own
+// loads (OwnLoadOrder): each lane takes the next number that order gives, never more than a few
+// ahead of the first reply still out, and a reply that holds records of the list in a value settles
+// them before the lanes take them, so a customer's typed copies cost no load. The numbers only typed text gives wait for goInside(), once
+// the orders outside values were acted on. The poll takes each reply as it comes; what did not
 // come when the program ends counts as no reply. The waits are plain waits on the lanes' word:
 // nothing of the interface thread's runs inside a poll.
 class OwnLoads {
 public:
-    OwnLoads(const OrderPollKind& kind, const QStringList& numbers) : m_run(std::make_shared<Run>()) {
-        m_run->came.resize(size_t(numbers.size()));
-        const int lanes = int(std::min<qsizetype>(kPollLoads, numbers.size()));
-        m_run->lanesLeft = lanes;
-        const QString traceName = QString::fromUtf8(kind.routine) + QStringLiteral("(주문 확인)");
-        const int orderType = kind.orderType;
-        for (int i = 0; i < lanes; ++i) {
-            BackgroundLane& lane = Lane(QString::fromUtf8(kind.routine) + QStringLiteral(" load ") + QString::number(i));
-            RunJobOnLane(lane, [run = m_run, numbers, orderType, traceName]() -> std::function<void()> {
-                const ExchangeLimitScope bounded(PrintSpoolRunner::CurrentLoadLimitMs());
-                for (qsizetype j; !WorkStopped() && (j = run->next++) < numbers.size();) {
-                    SlipOrder own = Request_SlipOrder(orderType, numbers[j], traceName);
-                    const QMutexLocker locked(&run->lock);
-                    run->came[size_t(j)] = std::move(own);
-                    run->changed.wakeAll();
-                }
-                const QMutexLocker locked(&run->lock);
-                --run->lanesLeft;
-                run->changed.wakeAll();
-                return {};
-            });
+    // `waves`: the list shows a customer's typing, so the lanes take the numbers a few at a time and
+    // the next few only once those came: a reply that holds the records after it settles them first.
+    OwnLoads(const OrderPollKind& kind, OwnLoadOrder plan, bool waves)
+        : m_kind(kind), m_run(std::make_shared<Run>(std::move(plan))) {
+        m_run->waves = waves;
+        m_run->came.resize(m_run->plan.size());
+        m_run->what.assign(m_run->plan.size(), -1);
+        m_run->seq.assign(m_run->plan.size(), -1);
+        start(false);
+    }
+    // The numbers only typed text gives load now, once every other came.
+    void goInside() {
+        {
+            QMutexLocker locked(&m_run->lock);
+            while (m_run->lanesLeft > 0 && !WorkStopped()) m_run->changed.wait(&m_run->lock, 20);
+            if (!m_run->plan.insideToCome()) return;
         }
+        start(true);
     }
-    // Replies that came already, by the index each was loaded under.
-    explicit OwnLoads(std::vector<std::optional<SlipOrder>> came) : m_run(std::make_shared<Run>()) {
-        m_run->came = std::move(came);
-    }
-    // Whether the reply of that order came (or can no longer come), waiting for it until the
-    // deadline at most.
+    // What became of a number: its reply loaded, every record of it held as a customer's text, or
+    // not loaded (past the allowance, or never reached).
+    struct Taken {
+        OwnLoadOrder::What what = OwnLoadOrder::What::Beyond;
+        SlipOrder own;
+    };
+    // Whether that number's word came (or can no longer come), and every number before it in the
+    // order's: what a reply holds is known before anything is done with a later number. Waits
+    // until the deadline at most.
     bool came(size_t index, QDeadlineTimer until = QDeadlineTimer(0)) const {
         QMutexLocker locked(&m_run->lock);
         while (!settled(index) && !until.hasExpired() && !WorkStopped())
             m_run->changed.wait(&m_run->lock, QDeadlineTimer(std::min<qint64>(20, until.remainingTime())));
         return settled(index);
     }
-    // The reply of that order once it came (or could no longer come).
-    SlipOrder take(size_t index) {
+    Taken take(size_t index) {
         QMutexLocker locked(&m_run->lock);
         // A stop of this poll's work is looked at now and then: the lanes' own stop may be another.
         while (!settled(index) && !WorkStopped()) m_run->changed.wait(&m_run->lock, 20);
-        SlipOrder own = m_run->came[index] ? std::move(*m_run->came[index]) : SlipOrder{};
-        m_run->came[index] = SlipOrder{};
-        return own;
+        Taken taken;
+        if (m_run->what[index] >= 0) taken.what = OwnLoadOrder::What(m_run->what[index]);
+        if (m_run->came[index]) taken.own = std::move(*m_run->came[index]);
+        m_run->came[index].reset();
+        // A record loaded beside the reply that holds it is that customer's text all the same.
+        if (m_run->plan.allHeld(index)) taken.what = OwnLoadOrder::What::Held;
+        return taken;
+    }
+    // Whether a record is its typer's text, by what the replies so far held.
+    bool held(qsizetype record) const {
+        const QMutexLocker locked(&m_run->lock);
+        return m_run->plan.held(record);
+    }
+    QStringList notLoaded() const {
+        const QMutexLocker locked(&m_run->lock);
+        return m_run->plan.notLoaded();
     }
 
 private:
-    bool settled(size_t index) const { return m_run->came[index] || m_run->lanesLeft == 0; }
-
     struct Run {
+        explicit Run(OwnLoadOrder p) : plan(std::move(p)) {}
         mutable QMutex lock;
         mutable QWaitCondition changed;
-        std::vector<std::optional<SlipOrder>> came;
-        std::atomic<qsizetype> next{0};
+        OwnLoadOrder plan;
+        std::vector<std::optional<SlipOrder>> came;  // by the number's index in the order
+        std::vector<int> what;                       // OwnLoadOrder::What once known, else -1
+        std::vector<qsizetype> seq;                  // when the lanes took it (-1: not yet)
+        qsizetype taken = 0;                         // numbers the lanes took so far
+        std::vector<bool> done;                      // by when taken: its word came
+        qsizetype doneBefore = 0;                    // the first taken whose word did not come yet
         int lanesLeft = 0;
+        bool waves = false;
+        int waveLoads = 0;                           // the loads taken since every earlier one came
     };
+    // Its word and every earlier one came, or no lane is left to bring them.
+    bool settled(size_t index) const {
+        if (m_run->lanesLeft == 0) return true;
+        const qsizetype s = m_run->seq[index];
+        return s >= 0 && m_run->doneBefore > s;
+    }
+    static void settle(Run& run, size_t index, OwnLoadOrder::What what) {
+        run.what[index] = int(what);
+        run.done[size_t(run.seq[index])] = true;
+        while (run.doneBefore < qsizetype(run.done.size()) && run.done[size_t(run.doneBefore)]) ++run.doneBefore;
+        run.changed.wakeAll();
+    }
+    void start(bool inside) {
+        const int lanes = int(std::min<size_t>(kPollLoads, m_run->plan.size()));
+        if (lanes == 0) return;
+        {
+            const QMutexLocker locked(&m_run->lock);
+            m_run->lanesLeft = lanes;
+        }
+        const QString traceName = QString::fromUtf8(m_kind.routine) + QStringLiteral("(주문 확인)");
+        const int orderType = m_kind.orderType;
+        for (int i = 0; i < lanes; ++i) {
+            BackgroundLane& lane = Lane(QString::fromUtf8(m_kind.routine) + QStringLiteral(" load ") + QString::number(i));
+            RunJobOnLane(lane, [run = m_run, orderType, traceName, inside]() -> std::function<void()> {
+                const ExchangeLimitScope bounded(PrintSpoolRunner::CurrentLoadLimitMs());
+                QMutexLocker locked(&run->lock);
+                while (!WorkStopped()) {
+                    // No lane runs more than a few numbers ahead of the first reply still out (where
+                    // the list shows typing, none ahead of a reply still out of the last few): one
+                    // that holds the records after it settles them before they are taken.
+                    if (run->waves && run->waveLoads >= kPollLoads && run->doneBefore == run->taken) run->waveLoads = 0;
+                    if (run->waves ? run->waveLoads >= kPollLoads : run->taken >= run->doneBefore + kPollLoads) {
+                        run->changed.wait(&run->lock, 20);
+                        continue;
+                    }
+                    const std::optional<OwnLoadOrder::Step> step = run->plan.next(inside);
+                    if (!step) break;
+                    run->seq[step->number] = run->taken++;
+                    run->done.push_back(false);
+                    if (step->what != OwnLoadOrder::What::Load) {
+                        settle(*run, step->number, step->what);
+                        continue;
+                    }
+                    const QString number = run->plan[step->number].number;
+                    ++run->waveLoads;
+                    locked.unlock();
+                    SlipOrder own = Request_SlipOrder(orderType, number, traceName);
+                    locked.relock();
+                    if (!own.typedSpan.isEmpty()) run->plan.hold(own.typedSpan, run->plan[step->number].at);
+                    run->came[step->number] = std::move(own);
+                    settle(*run, step->number, OwnLoadOrder::What::Load);
+                }
+                --run->lanesLeft;
+                run->changed.wakeAll();
+                return {};
+            });
+        }
+    }
+
+    const OrderPollKind& m_kind;
     std::shared_ptr<Run> m_run;
 };
 
@@ -634,7 +755,7 @@ void takeOwnForm(const OrderPollKind& kind, PolledOrder& order, const SlipOrder&
 // load: what is done with the order is what its own state calls for (a record claiming a waiting
 // order over one its own reply calls finished starts nothing). True when it may be accepted now.
 bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAcceptance, const QString& oldest,
-                 quint64 handMark, PolledRegistrations& registrations, SlipQueueBatch& batch) {
+                 quint64 handMark, PolledRegistrations& registrations, SlipQueueBatch& batch, PollMemory& memory) {
     std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
     bool acceptable = false;
     if (order.own) {
@@ -657,8 +778,12 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
                 TellOrderShaped(kind.orderType, order.orderNo, wantsAcceptance);
             else if (!order.disowned)
                 TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
-            if ((order.disowned || order.own->shaped) && !order.records.isEmpty())
-                keepVerdict(kind.orderType, order.orderNo, order.records, std::nullopt, 0, order.unread ? 1 : 0);
+            if (order.disowned || order.own->shaped)
+                memory.say(order.record,
+                           order.own->shaped                              ? KeptVerdict::Said::NeedsLook
+                           : verdict == OwnOrderVerdict::Disagrees && !saysNoOrder(*order.own) ? KeptVerdict::Said::OtherOrder
+                                                                                               : KeptVerdict::Said::NoOrder,
+                           order.orderNo, QString(), !order.unread, OwnReplyMemory::NextStamp());
             // The board of the kind settles the number at once, by its own check of it: a reply
             // that holds no order's state at all may be the server's word that there is none.
             if (order.disowned || order.own->shaped || (order.own->answered && order.own->stateWord.isEmpty()))
@@ -706,7 +831,8 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
         if (*hand < order.step && (!before || *hand < *before)) before = *hand;
         ForgetHandMove(kind.orderType, order.orderNo, *hand, handMark);
     }
-    if (order.own && !order.records.isEmpty()) keepVerdict(kind.orderType, order.orderNo, order.records, order.step, 1);
+    if (order.own)
+        memory.say(order.record, KeptVerdict::Said::Order, order.orderNo, order.own->stateWord, true, OwnReplyMemory::NextStamp());
     if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
         if (order.own)
             KeepCheckedOrder(kind.orderType, order.orderNo, *order.own, slips);
@@ -725,10 +851,16 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
 // order to act on: staff are told its number. A record is held to the phone and time it states
 // (a shaped one to those it gives once), and one that states neither is no record of the order.
 std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const ContestedNumber& number, SlipOrder own,
-                                            const QString& oldest, bool autoAccept, UnreadOrders& unread) {
+                                            const QString& oldest, bool autoAccept, UnreadOrders& unread,
+                                            PollMemory& memory) {
     const QString& orderNo = number.orderNo;
     const qsizetype count = number.records.size();
-    const QByteArray digest = recordsDigest(number.records);
+    // What the reply said of each record, kept for the boards and the later polls.
+    const quint64 stamp = OwnReplyMemory::NextStamp();
+    std::vector<KeptVerdict::Said> said(size_t(count), KeptVerdict::Said::OtherOrder);
+    const auto keepSaid = [&](bool settled, const QString& state = QString()) {
+        for (qsizetype i = 0; i < count; ++i) memory.say(number.at[size_t(i)], said[size_t(i)], orderNo, state, settled, stamp);
+    };
     const auto log = [&kind, &orderNo](const QString& what) {
         WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + orderNo + QStringLiteral("번 ") + what,
                  kPollChannel);
@@ -747,12 +879,16 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         log(QStringLiteral("주문은 고객의 글로 바뀌었습니다"));
         TellOrderShaped(kind.orderType, orderNo, autoAccept);
         // Named already: its records are not counted among the unread ones.
-        keepVerdict(kind.orderType, orderNo, digest, std::nullopt, int(count));
+        std::fill(said.begin(), said.end(), KeptVerdict::Said::NeedsLook);
+        keepSaid(settles);
         return std::nullopt;
     }
     if (!own.loaded) {
         log(QStringLiteral("주문 확인 못함: ") + own.failure);
-        if (saysNoOrder(own)) keepVerdict(kind.orderType, orderNo, digest, std::nullopt, 0, 0, settles);
+        if (saysNoOrder(own)) {
+            std::fill(said.begin(), said.end(), KeptVerdict::Said::NoOrder);
+            keepSaid(settles);
+        }
         unread.add(int(count), orderNo);
         return std::nullopt;
     }
@@ -781,6 +917,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
             expected.row = shapedRecordRow(number.records[i], orderNo);
         }
         if (CheckOwnOrder(own, expected) != OwnOrderVerdict::Agrees) continue;
+        said[size_t(i)] = KeptVerdict::Said::Order;
         ++agreeing;
         if (!number.shaped[i] && !readable) readable = i;
         if (number.shaped[i] && !shapedAgreeing) {
@@ -794,12 +931,11 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     if (agreeing == 0) {
         log(QStringLiteral("주문과 같은 기록이 없습니다"));
         if (foundDone) unread.found(orderNo);
-        keepVerdict(kind.orderType, orderNo, digest, std::nullopt, 0, 0, settles || foundDone);
+        keepSaid(settles || foundDone);
         return std::nullopt;
     }
     PolledOrder order;
     order.orderNo = orderNo;
-    order.records = digest;
     if (readable) {
         order.row = ListedOrderRowOf(number.records[*readable]);
         if (kind.jobCarriesForm) ReadNamedField(number.records[*readable], QStringLiteral("toname"), order.form);
@@ -821,17 +957,21 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
     // The order is this record's, and it gets what its own state calls for (nothing, once it left
     // the road): no record typed in its number names it as left alone.
     unread.found(orderNo);
-    if (!step) return std::nullopt;
+    if (!step) {
+        keepSaid(true, own.stateWord);
+        return std::nullopt;
+    }
     order.row.stateWord = own.stateWord;
     order.step = *step;
     if (order.step != OrderStep::Waiting) ClearNotice(acceptNoticeKey(kind, ToNumber(orderNo)));
     // Promised before the window: an old order, left alone as its own record would be.
     if (CheckOwnOrder(own, {kind.orderType, orderNo, std::nullopt, std::nullopt, false, oldest}) !=
         OwnOrderVerdict::Agrees) {
-        keepVerdict(kind.orderType, orderNo, digest, std::nullopt, int(agreeing));
+        // Its records stand for no step the poll works at (a state of none).
+        keepSaid(false);
         return std::nullopt;
     }
-    keepVerdict(kind.orderType, orderNo, digest, order.step, int(agreeing));
+    keepSaid(true, own.stateWord);
     order.own = std::move(own);
     return order;
 }
@@ -846,9 +986,21 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
 // every half second, and no transaction stays open while a request waits: the print-once
 // database stays free for the other writers. The slips of an acceptance print from the reply
 // the acceptance rested on.
+// The reply of an order of the list as its load left it: a record its typer's reply holds is that
+// customer's text, and nothing is done with it; what a reply holds is kept with the order's record.
+void takeOwnReply(OwnLoads& loads, PolledOrder& order, PollMemory& memory) {
+    OwnLoads::Taken taken = loads.take(order.loadIndex);
+    if (taken.what == OwnLoadOrder::What::Held) {
+        order.typed = true;
+        return;
+    }
+    if (taken.own.answered) memory.held({order.record}, order.orderNo, taken.own.typedSpan, OwnReplyMemory::NextStamp());
+    order.own = std::move(taken.own);
+}
+
 void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrder*>& waiting, OwnLoads& loads,
                          const QString& oldest, quint64 handMark, PolledRegistrations& registrations,
-                         SlipQueueBatch& batch) {
+                         SlipQueueBatch& batch, PollMemory& memory) {
     batch.flush();
     std::vector<PolledOrder*> accepted;
     QElapsedTimer sinceFlush;
@@ -867,23 +1019,23 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
             if (took) accepted.push_back(order);
         if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
     };
-    const auto came = [&loads](PolledOrder* order, QDeadlineTimer until) {
+    const auto came = [&loads, &memory](PolledOrder* order, QDeadlineTimer until) {
         // An order whose number its own reply resolved came with it.
-        if (order->own) return true;
+        if (order->own || order->typed) return true;
         if (!loads.came(order->loadIndex, until)) return false;
-        order->own = loads.take(order->loadIndex);
+        takeOwnReply(loads, *order, memory);
         return true;
     };
     for (size_t next = 0; next < waiting.size() && !WorkStopped();) {
         // The next reply, and those of the orders after it that came meanwhile or come soon:
         // each group costs a flush, and none waits long for its last replies.
         size_t end = next;
-        if (!waiting[end]->own) waiting[end]->own = loads.take(waiting[end]->loadIndex);
+        if (!waiting[end]->own && !waiting[end]->typed) takeOwnReply(loads, *waiting[end], memory);
         for (++end; end < waiting.size(); ++end)
             if (!came(waiting[end], QDeadlineTimer(end - next < kAcceptGroup ? kAcceptGroupGapMs : 0))) break;
         std::vector<PolledOrder*> acceptable;
         for (size_t i = next; i < end; ++i)
-            if (settleOrder(kind, *waiting[i], true, oldest, handMark, registrations, batch))
+            if (!waiting[i]->typed && settleOrder(kind, *waiting[i], true, oldest, handMark, registrations, batch, memory))
                 acceptable.push_back(waiting[i]);
         batch.flush();
         sinceFlush.restart();
@@ -899,125 +1051,35 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
     storeAccepted();
 }
 
-// One number the poll loads: a number its own reply resolves, or an order of the list.
-struct WantedLoad {
-    QString orderNo;
-    std::vector<qsizetype> at;  // its records, in PollList::views
-    // 0 a record a value's text shaped gives it (a typer's own piece, whose number may follow the
-    // records it typed); 1 another outside every other record's value; inside one: 2 left out
-    // before, 3 not
-    int rank = 1;
-    ContestedNumber* number = nullptr;
-    PolledOrder* order = nullptr;
-};
-
-// The own replies of a poll. Where no customer's text shows in the list, all of them load side by
-// side at once. Where one shows, they load in the list's order, a few side by side at a time, and
-// a reply that holds records of the list in a value settles them: they are its customer's text
-// (RecordsHeldBy), which the server writes after that customer's record, so each order costs one
-// load however many records its customer types, and a count the list gives bounds nothing. A
-// number only records inside another record's value give waits for every other (the typer's own
-// may stand after them), and of those its typer's reply did not settle kOwnLoadAllowance load,
-// those an earlier poll left out first; the rest go into `notLoaded` and nothing is done with them.
-OwnLoads loadOwnReplies(const OrderPollKind& kind, PollList& listed, const std::vector<ContestedNumber*>& contested,
-                        const std::vector<PolledOrder*>& orders, const std::vector<PolledOrder*>& toAccept,
-                        QStringList& notLoaded) {
-    QSet<QString> leftBefore;
-    {
-        const QMutexLocker locked(&keptVerdicts().lock);
-        leftBefore = keptVerdicts().leftOut.take(kind.orderType);
-    }
+// The own loads of a poll, in the one order of own loads (OwnLoadOrder): the numbers the list gave
+// twice or shaped, and the orders the poll's transaction needs. A number only records inside another
+// record's value give, and that no road of the program knows, waits for every other
+// (OwnLoads::goInside).
+OwnLoads loadOwnReplies(const OrderPollKind& kind, const PollList& listed, OwnLoadOrder plan,
+                        const std::vector<ContestedNumber*>& contested, const std::vector<PolledOrder*>& orders,
+                        const std::vector<PolledOrder*>& toAccept) {
     const auto known = [&kind](const QString& orderNo) {
         return KnownOrderNumber(kind.board, orderNo) || SeenOrderStep(kind.orderType, orderNo).has_value() ||
                HandMoveFrom(kind.orderType, orderNo).has_value();
     };
-    std::vector<WantedLoad> wanted;
-    wanted.reserve(contested.size() + orders.size() + toAccept.size());
-    bool anyEnclosed = false;
     for (ContestedNumber* number : contested) {
-        const bool inside = number->enclosed && !known(number->orderNo);
-        anyEnclosed = anyEnclosed || inside;
-        const int rank = inside ? (leftBefore.contains(number->orderNo) ? 2 : 3) : number->shaped.contains(true) ? 0 : 1;
-        wanted.push_back({number->orderNo, number->at, rank, number, nullptr});
+        number->inside = number->enclosed && !known(number->orderNo);
+        number->loadIndex = plan.add({number->orderNo, number->at, number->shaped.contains(true), number->inside});
     }
     for (const std::vector<PolledOrder*>* of : {&orders, &toAccept})
-        for (PolledOrder* order : *of) wanted.push_back({order->orderNo, {order->record}, 1, nullptr, order});
-    const auto assign = [](WantedLoad& w, size_t index) { (w.number ? w.number->loadIndex : w.order->loadIndex) = index; };
-    if (!listed.typing && !anyEnclosed) {
-        QStringList toLoad;
-        for (WantedLoad& w : wanted) {
-            assign(w, size_t(toLoad.size()));
-            toLoad << w.orderNo;
-        }
-        return OwnLoads(kind, toLoad);
-    }
-    std::stable_sort(wanted.begin(), wanted.end(), [](const WantedLoad& a, const WantedLoad& b) {
-        if (a.rank != b.rank) return a.rank < b.rank;
-        return a.rank < 2 && a.at.front() < b.at.front();
-    });
-    std::vector<bool> held(size_t(listed.views.size()), false);
-    QHash<QByteArray, QString> spansBefore, spans;
-    {
-        const QMutexLocker locked(&keptVerdicts().lock);
-        spansBefore = keptVerdicts().typedSpans.take(kind.orderType);
-    }
-    const auto digestAt = [&listed](qsizetype i) {
-        return QCryptographicHash::hash(listed.views[i].toUtf8(), QCryptographicHash::Sha256);
-    };
-    const auto hold = [&](const QString& span, const std::vector<qsizetype>& at) {
-        for (const qsizetype h : RecordsHeldBy(listed.list, listed.views, span, at)) held[size_t(h)] = true;
-        for (const qsizetype i : at) spans.insert(digestAt(i), span);
-    };
-    if (!spansBefore.isEmpty())
-        for (qsizetype i = 0; i < listed.views.size(); ++i)
-            if (const auto s = spansBefore.constFind(digestAt(i)); s != spansBefore.constEnd()) hold(*s, {i});
-    std::vector<std::optional<SlipOrder>> came;
-    int insideLoads = 0;
-    for (size_t next = 0; next < wanted.size() && !WorkStopped();) {
-        std::vector<WantedLoad*> wave;
-        QStringList numbers;
-        while (next < wanted.size() && wave.size() < size_t(kPollLoads)) {
-            WantedLoad& w = wanted[next++];
-            if (std::all_of(w.at.cbegin(), w.at.cend(), [&held](qsizetype i) { return held[size_t(i)]; })) {
-                if (w.order) w.order->typed = true;
-                continue;
-            }
-            if (w.rank > 1 && insideLoads++ >= kOwnLoadAllowance) {
-                if (w.order) w.order->notLoaded = true;
-                notLoaded << w.orderNo;
-                continue;
-            }
-            wave.push_back(&w);
-            numbers << w.orderNo;
-        }
-        OwnLoads loads(kind, numbers);
-        for (size_t k = 0; k < wave.size(); ++k) {
-            SlipOrder own = loads.take(k);
-            if (!own.typedSpan.isEmpty()) hold(own.typedSpan, wave[k]->at);
-            assign(*wave[k], came.size());
-            came.push_back(std::move(own));
-        }
-        // A record loaded beside the reply that holds it is that customer's text all the same.
-        for (WantedLoad* w : wave)
-            if (std::all_of(w->at.cbegin(), w->at.cend(), [&held](qsizetype i) { return held[size_t(i)]; })) {
-                if (w->order) w->order->typed = true;
-                assign(*w, size_t(-1));
-            }
-    }
-    const QMutexLocker locked(&keptVerdicts().lock);
-    keptVerdicts().leftOut.insert(kind.orderType, QSet<QString>(notLoaded.cbegin(), notLoaded.cend()));
-    keptVerdicts().typedSpans.insert(kind.orderType, spans);
-    return OwnLoads(std::move(came));
+        for (PolledOrder* order : *of) order->loadIndex = plan.add({order->orderNo, {order->record}, false, false});
+    const bool typing = listed.typing || std::any_of(contested.cbegin(), contested.cend(), [](const ContestedNumber* n) { return n->enclosed; });
+    return OwnLoads(kind, std::move(plan), typing);
 }
 
 // The numbers inside other records' values a poll did not load, in one notice, and in the log.
-void showNotLoaded(const OrderPollKind& kind, int cap, const QStringList& notLoaded) {
+void showNotLoaded(const OrderPollKind& kind, const QStringList& notLoaded) {
     const QString key = QStringLiteral("poll own loads capped ") + QString::number(kind.orderType);
     if (notLoaded.isEmpty()) {
         ClearNotice(key);
         return;
     }
-    const QString text = NotLoadedPolledOrdersText(kind.orderType, cap, notLoaded);
+    const QString text = NotLoadedPolledOrdersText(kind.orderType, notLoaded);
     WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + text, kPollChannel);
     ShowNotice(text, key);
 }
@@ -1050,7 +1112,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
     PollList listed = readPollList(kind, reply, oldest);
-    forgetVerdictsBut(kind.orderType, listed.numbers);
+    PollMemory memory(kind, listed);
     // An order its record leaves alone (cancelled, refused, promised before the window) owes nothing
     // a hand move noted.
     for (const QString& orderNo : std::as_const(listed.passed))
@@ -1061,23 +1123,64 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     QSet<QString> reached = listed.passed;
     for (const PolledOrder& order : listed.orders) reached.insert(order.orderNo);
     for (const ContestedNumber& number : listed.contested) reached.insert(number.orderNo);
+    // What typers' replies held at earlier reads of the kind's list (the board's or the poll's) is
+    // their customers' text now too, while the typer's record stands: no order, and nothing names it.
+    OwnLoadOrder plan(listed.list, listed.views, OwnReplyMemory::LeftOut(kind.board), kOwnLoadAllowance);
+    for (const auto& [record, span] : memory.holding()) plan.hold(span, {record});
+    std::erase_if(listed.orders, [&plan](const PolledOrder& order) { return plan.held(order.record); });
+    for (ContestedNumber& number : listed.contested) {
+        for (qsizetype k = qsizetype(number.at.size()) - 1; k >= 0; --k) {
+            if (!plan.held(number.at[size_t(k)])) continue;
+            number.at.erase(number.at.begin() + k);
+            number.records.removeAt(k);
+            number.shaped.removeAt(k);
+        }
+    }
+    std::erase_if(listed.contested, [](const ContestedNumber& number) { return number.at.empty(); });
+
+    // What own replies said before of the same records at rest (this poll's or a board's). A number
+    // whose reply held no order is not asked again while its records stand, but an order the program
+    // knows by any road (its load came back empty once): of those, one is asked again at each poll,
+    // the one asked longest ago.
+    std::vector<std::optional<NumberVerdict>> contestedKept;
+    contestedKept.reserve(listed.contested.size());
+    QHash<QString, const KeptVerdict*> orderKept;
+    QString askAgain;
+    {
+        quint64 askStamp = 0;
+        const auto candidate = [&](const QString& orderNo, quint64 stamp, bool known) {
+            if (known && (askAgain.isEmpty() || stamp < askStamp)) {
+                askAgain = orderNo;
+                askStamp = stamp;
+            }
+        };
+        for (const ContestedNumber& number : listed.contested) {
+            contestedKept.push_back(numberVerdict(kind, memory, number.orderNo, number.at));
+            if (const std::optional<NumberVerdict>& v = contestedKept.back(); v && v->noOrder) candidate(number.orderNo, v->stamp, v->known);
+        }
+        for (const PolledOrder& order : listed.orders)
+            if (const KeptVerdict* v = memory.of(order.record, order.orderNo)) {
+                orderKept.insert(order.orderNo, v);
+                if (v->said == KeptVerdict::Said::NoOrder) candidate(order.orderNo, v->stamp, v->known);
+            }
+    }
 
     // An order whose step this client has not seen yet, or one to accept, is acted on only by
     // its own reply: the row is a pointer. An order seen at the same step before was handled
     // then (its slips are witnessed, and the spool checks any other against the order's own
     // reply). A number whose own reply found no order in the same records before is left as
-    // it was. The replies load side by side: first those of the numbers the list gave twice
-    // or shaped, then those the poll's transaction needs; the orders to accept are taken as
-    // their replies come, while the later ones load.
+    // it was. The replies load side by side in the one order of own loads: the orders to accept
+    // are taken as their replies come, while the later ones load.
     std::vector<ContestedNumber*> contestedToLoad;
-    for (ContestedNumber& number : listed.contested) {
-        if (const std::optional<KeptVerdict> kept =
-                keptVerdict(kind.orderType, number.orderNo, recordsDigest(number.records))) {
+    for (size_t k = 0; k < listed.contested.size(); ++k) {
+        ContestedNumber& number = listed.contested[k];
+        if (const std::optional<NumberVerdict>& kept = contestedKept[k]; kept && number.orderNo != askAgain) {
             // Its order, seen at the step it stands at and not to accept, was handled then.
             const bool handled = !kept->step || (SeenOrderStep(kind.orderType, number.orderNo) == kept->step &&
                                                  !(autoAccept && kept->step == OrderStep::Waiting) &&
                                                  !HandMoveFrom(kind.orderType, number.orderNo));
             if (handled) {
+                if (kept->shaped) TellOrderShaped(kind.orderType, number.orderNo, autoAccept);
                 listed.unread.add(int(number.records.size()) - kept->agreeing, number.orderNo);
                 if (kept->agreeing > 0) listed.unread.found(number.orderNo);
                 if (kept->settled || SeenOrderStep(kind.orderType, number.orderNo)) listed.unread.settled(number.orderNo);
@@ -1086,38 +1189,61 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         }
         contestedToLoad.push_back(&number);
     }
-    std::erase_if(listed.orders, [&kind, &listed](const PolledOrder& order) {
-        const std::optional<int> unread = verdictKept(kind.orderType, order.orderNo, order.records);
-        if (unread) listed.unread.add(*unread, order.orderNo);
-        return unread.has_value();
+    // A record its own reply disowned, or that held no order, stays so while it stands at rest.
+    std::erase_if(listed.orders, [&](const PolledOrder& order) {
+        const KeptVerdict* v = orderKept.value(order.orderNo);
+        if (!v || order.orderNo == askAgain) return false;
+        switch (v->said) {
+        case KeptVerdict::Said::NeedsLook:
+            TellOrderShaped(kind.orderType, order.orderNo, autoAccept);
+            return true;
+        case KeptVerdict::Said::NoOrder:
+        case KeptVerdict::Said::OtherOrder:
+            listed.unread.add(v->settles ? 0 : 1, order.orderNo);
+            return true;
+        default:
+            return false;
+        }
     });
     std::vector<PolledOrder*> ordersToLoad, toAccept;
     for (PolledOrder& order : listed.orders) {
         const std::optional<OrderStep> seen = SeenOrderStep(kind.orderType, order.orderNo);
         // The same record its own reply settled before: the order stands where that reply put it,
         // whatever step the record claims.
-        if (const std::optional<KeptVerdict> kept = keptVerdict(kind.orderType, order.orderNo, order.records);
-            kept && kept->step && seen == kept->step && !(autoAccept && *kept->step == OrderStep::Waiting))
-            order.step = *kept->step;
+        if (const KeptVerdict* kept = orderKept.value(order.orderNo); kept && kept->said == KeptVerdict::Said::Order) {
+            const std::optional<OrderStep> step = OwnOrderStepOf(kind.orderType, kept->state);
+            if (step && seen == step && !(autoAccept && *step == OrderStep::Waiting)) order.step = *step;
+        }
         order.accept = autoAccept && order.step == OrderStep::Waiting;
         // A command staff sent here may have moved it since: its own reply tells.
         if (seen == order.step && !order.accept && !HandMoveFrom(kind.orderType, order.orderNo)) continue;
         (order.accept ? toAccept : ordersToLoad).push_back(&order);
     }
-    QStringList notLoaded;
-    OwnLoads loads = loadOwnReplies(kind, listed, contestedToLoad, ordersToLoad, toAccept, notLoaded);
+    OwnLoads loads = loadOwnReplies(kind, listed, std::move(plan), contestedToLoad, ordersToLoad, toAccept);
     // The numbers resolved by their own replies join the list's orders: the poll acts on them
-    // as on any other, from the reply that resolved them.
-    for (const ContestedNumber& number : listed.contested) {
-        if (number.loadIndex == size_t(-1) || WorkStopped()) continue;
-        std::optional<PolledOrder> order =
-            resolveContested(kind, number, loads.take(number.loadIndex), oldest, autoAccept, listed.unread);
-        if (!order) continue;
-        order->accept = autoAccept && order->step == OrderStep::Waiting;
-        listed.orders.push_back(std::move(*order));
-    }
+    // as on any other, from the reply that resolved them. A number every record of which a typer's
+    // reply holds is that customer's text: nothing is done with it, and nothing names it.
+    const auto resolve = [&](bool inside) {
+        for (const ContestedNumber& number : listed.contested) {
+            if (number.loadIndex == size_t(-1) || number.inside != inside || WorkStopped()) continue;
+            OwnLoads::Taken taken = loads.take(number.loadIndex);
+            if (taken.what != OwnLoadOrder::What::Load) continue;
+            if (taken.own.answered && !taken.own.typedSpan.isEmpty()) {
+                std::vector<qsizetype> typers;
+                for (const qsizetype i : number.at)
+                    if (!loads.held(i)) typers.push_back(i);
+                memory.held(typers, number.orderNo, taken.own.typedSpan, OwnReplyMemory::NextStamp());
+            }
+            std::optional<PolledOrder> order =
+                resolveContested(kind, number, std::move(taken.own), oldest, autoAccept, listed.unread, memory);
+            if (!order) continue;
+            order->accept = autoAccept && order->step == OrderStep::Waiting;
+            listed.orders.push_back(std::move(*order));
+        }
+    };
+    resolve(false);
     for (PolledOrder& order : listed.orders)
-        if (!order.accept && order.loadIndex != size_t(-1)) order.own = loads.take(order.loadIndex);
+        if (!order.accept && order.loadIndex != size_t(-1)) takeOwnReply(loads, order, memory);
 
     // Slips marked before a crash that came before their job files were written, or whose
     // file failed and could not be taken back.
@@ -1127,20 +1253,32 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // The poll's slips are marked in one transaction and their job files written at its end.
     SlipQueueBatch batch;
     PolledRegistrations registrations(kind.orderType, reply, SlipPrinter().g_OrderSheetTiming);
-    std::vector<PolledOrder*> waiting;
-    for (PolledOrder& order : listed.orders) {
-        // The program ends: the next start polls again, and what was marked so far is stored.
-        if (WorkStopped()) break;
-        if (order.notLoaded || order.typed) continue;
-        // It may be a telephone order registered here whose mark this poll could not settle:
-        // a later poll meets it as new all the same.
-        if (!SeenOrderStep(kind.orderType, order.orderNo) && registrations.heldBack(order.orderNo)) continue;
-        if (order.accept)
-            waiting.push_back(&order);
-        else
-            settleOrder(kind, order, false, oldest, handMark, registrations, batch);
+    // The orders of the list first; then the numbers only typed text gives, with what their
+    // replies resolve (OwnLoads::goInside): no typed number waits in front of an order.
+    const auto actOn = [&](size_t from) {
+        std::vector<PolledOrder*> waiting;
+        for (size_t k = from; k < listed.orders.size(); ++k) {
+            PolledOrder& order = listed.orders[k];
+            // The program ends: the next start polls again, and what was marked so far is stored.
+            if (WorkStopped()) break;
+            if (order.notLoaded || order.typed) continue;
+            // It may be a telephone order registered here whose mark this poll could not settle:
+            // a later poll meets it as new all the same.
+            if (!SeenOrderStep(kind.orderType, order.orderNo) && registrations.heldBack(order.orderNo)) continue;
+            if (order.accept)
+                waiting.push_back(&order);
+            else
+                settleOrder(kind, order, false, oldest, handMark, registrations, batch, memory);
+        }
+        if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, handMark, registrations, batch, memory);
+    };
+    actOn(0);
+    if (!WorkStopped()) {
+        const size_t typed = listed.orders.size();
+        loads.goInside();
+        resolve(true);
+        actOn(typed);
     }
-    if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, handMark, registrations, batch);
     for (const PolledOrder& order : listed.orders) listed.unread.add(order.unread ? 1 : 0, order.orderNo);
     // The orders this poll found and saw at their step: the board's reads load them first too.
     QSet<QString> found;
@@ -1153,7 +1291,10 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     for (const QString& orderNo : listed.numbers)
         if (!reached.contains(orderNo)) listed.unread.add(1, orderNo);
     showUnreadOrders(kind, listed.unread);
-    showNotLoaded(kind, int(listed.orders.size()), notLoaded);
+    const QStringList notLoaded = loads.notLoaded();
+    OwnReplyMemory::SetLeftOut(kind.board, QSet<QString>(notLoaded.cbegin(), notLoaded.cend()));
+    showNotLoaded(kind, notLoaded);
+    if (!WorkStopped()) memory.store();
     return result;
 }
 

@@ -199,9 +199,9 @@ QString UnreadPolledOrdersText(int orderType, const UnreadOrders& unread) {
            automaticWorkLeft(orderType, true) + QStringLiteral(" 하지 않았으니 주문 목록을 확인해주세요.");
 }
 
-QString NotLoadedPolledOrdersText(int orderType, int cap, const QStringList& numbers) {
+QString NotLoadedPolledOrdersText(int orderType, const QStringList& numbers) {
     const BoardKind& board = boardOf(orderType);
-    return OwnLoadsCappedText(board.listWord, board.entryWord, cap, numbers,
+    return OwnLoadsCappedText(board.listWord, board.entryWord, numbers,
                               automaticWorkLeft(orderType, true) + QStringLiteral(" 하지 않았습니다"),
                               QStringLiteral("주문 목록을 확인해주세요."));
 }

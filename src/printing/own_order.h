@@ -69,9 +69,9 @@ SlipOrder Request_JobSlipOrder(int orderType, const QString& orderNo, const QStr
 // 확인해주세요.": what a poll of the kind could not read, counted as it is named.
 QString UnreadPolledOrdersText(int orderType, const UnreadOrders& unread);
 // What a poll of the kind tells of the numbers inside other records' values it did not load:
-// "포장 목록에 주문 5건보다 많은 번호가 있어, … 번호 200개는 주문을 불러오지 않아 자동 접수와 전표 출력을 하지
+// "포장 목록에서 고객이 입력했을 수 있는 번호 200개의 주문을 불러오지 않아 자동 접수와 전표 출력을 하지
 // 않았습니다 (…). 주문 목록을 확인해주세요." (OwnLoadsCappedText).
-QString NotLoadedPolledOrdersText(int orderType, int cap, const QStringList& numbers);
+QString NotLoadedPolledOrdersText(int orderType, const QStringList& numbers);
 
 // Staff are told, once in a run for each order, that the automatic work left it alone.
 // acceptance: an automatic acceptance was left too.

@@ -37,23 +37,21 @@ inline std::optional<UnreadNoticeNames> UnreadNoticeOf(const QString& text) {
     return n;
 }
 
-// What a notice of numbers left unloaded says, read back from its text: "포장 목록에 주문 5건보다
-// 많은 번호가 있어, 고객이 입력했을 수 있는 번호 200개는 …(1102번, 500000번 외 190건)…".
+// What a notice of numbers left unloaded says, read back from its text: "포장 목록에서 고객이 입력했을
+// 수 있는 번호 200개의 주문을 불러오지 않아 …(1102번, 500000번 외 190건)…".
 struct CappedLoadsNotice {
-    int cap = 0;          // the orders the list counts
     int count = 0;        // the numbers not loaded
     QStringList numbers;  // the numbers it names
 };
 inline std::optional<CappedLoadsNotice> CappedLoadsNoticeOf(const QString& text) {
     static const QRegularExpression head(
-        QStringLiteral("목록에 [^0-9]*?([0-9]+)건보다 많은 번호가 있어, [^0-9]*?번호 ([0-9]+)개는[^(]*(?:\\(([^)]*)\\))?"));
+        QStringLiteral("목록에서 고객이 입력했을 수 있는 번호 ([0-9]+)개의 [^(]*(?:\\(([^)]*)\\))?"));
     const QRegularExpressionMatch m = head.match(text);
     if (!m.hasMatch()) return std::nullopt;
     CappedLoadsNotice n;
-    n.cap = m.captured(1).toInt();
-    n.count = m.captured(2).toInt();
+    n.count = m.captured(1).toInt();
     static const QRegularExpression number(QStringLiteral("([0-9]+)번"));
-    for (auto it = number.globalMatch(m.captured(3)); it.hasNext();) n.numbers << it.next().captured(1);
+    for (auto it = number.globalMatch(m.captured(2)); it.hasNext();) n.numbers << it.next().captured(1);
     return n;
 }
 // The one such notice among a load's notices (joined by line), if any.

@@ -60,6 +60,9 @@ struct BoardKind {
     // Cells only the list gives, not the order's own reply (the serial, the step times): a row
     // made from the own reply shows those that every record of the order gives alike.
     QList<int> listOnlyColumns;
+    // The minutes the server counts to or since the order in its record, which change the record
+    // every minute and nothing of the order (0: none).
+    int countdownColumn = 0;
     // The cell that names an order to staff where the board shows one (the serial, a waiting
     // entry's 순번) and its heading; a box names it beside the server's number (0: none).
     int nameColumn = 0;

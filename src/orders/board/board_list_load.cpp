@@ -88,7 +88,7 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, Record
 void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QList<QStringView>& records,
                    const QList<RecordDigest>& digests, const QList<bool>& shaped, const std::vector<ListedNumbers>& numbered, const BoardRowFormat& format,
                    bool reformat, const RecordDigest& under, const ListResolution& by, const QString& listHead,
-                   BoardLoadResult& out) {
+                   const KeptVerdicts& kept, BoardLoadResult& out) {
     // The rows shown by the digest of their record: a record that did not change is found
     // without reading it.
     QHash<quint64, int> known;
@@ -153,28 +153,28 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     if (OwnLoadsMayChoose(listed)) {
         for (const ShownBoardRow& r : shown.rows)
             if (!r.row.unread && !r.row.key().isEmpty()) resolution.known.insert(r.row.key());
-        for (const KeptVerdict& v : job.verdicts)
+        for (const KeptVerdict& v : kept)
             if (v.kind == KeptVerdict::OwnRow && !v.row.key().isEmpty()) resolution.known.insert(v.row.key());
     }
-    // The numbers in doubt, each settled by its own reply; the verdicts of records no longer
-    // listed go.
-    // Rows made from own replies under other settings are made again.
-    KeptVerdicts reformatted;
-    if (reformat)
-        for (auto v = job.verdicts.constBegin(); v != job.verdicts.constEnd(); ++v)
-            if (v->kind != KeptVerdict::OwnRow) reformatted.insert(v.key(), *v);
+    // The numbers in doubt, each settled by its own reply; what was kept of records no longer
+    // listed goes (the poll's own stays with it). Rows made from own replies under other settings
+    // are made again: what the replies said stands.
+    resolution.rowsAgain = reformat;
     SettledNumbers settled;
+    KeptVerdicts keep;
     out.ownLoads = ResolveListedNumbers(
-        kind, [&format](const QString& reply) { return format(reply, {}); }, listed, reformat ? reformatted : job.verdicts,
-        out.verdicts, loaderOf(kind, job), resolution, &out.notLoaded, &settled);
-    // Whatever road each record took, every one ends in a row or in a number the notice names.
-    AccountListedRecords(kind, listed, settled, out.verdicts, out.notLoaded);
+        kind, [&format](const QString& reply) { return format(reply, {}); }, listed, kept, keep,
+        loaderOf(kind, job), resolution, &out.notLoaded, &settled, &out.waiting);
+    // Whatever road each record took, every one ends in a row or in a number the notice names (or
+    // that the load's second step weighs).
+    AccountListedRecords(kind, listed, settled, keep, out.notLoaded + out.waiting);
+    OwnReplyMemory::Keep(kind.index, ListRoad::Board, keep, true);
     // Each number now stands in one row at most: the rows in the list's order.
     for (size_t i = 0; i < listed.size(); ++i)
         if (!listed[i].dropped)
             next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i]),
                                                shaped.value(qsizetype(i)) ? QString() : numbered[i].number,
-                                               !shaped.value(qsizetype(i))});
+                                               !shaped.value(qsizetype(i)), listed[i].restKeyed ? listed[i].restKey : 0});
     if (const int col = kind.sortColumn; col > 0) {
         // Compared where the cells stand: a sort of thousands of rows copies no text.
         const auto cell = [col](const ShownBoardRow& r) {
@@ -348,9 +348,10 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     const BoardSnapshot& shown = job.shown ? *job.shown : none;
     RecordDigest under = shown.formattedUnder;
     if (!kind.settingsPath.isEmpty()) {
-        out.settingsReply = BoardPost(kind.formName, QStringLiteral("Load_설정(1)"), kind.settingsPath, RequestBody(),
-                                      out.lastSettings)
-                                .text;
+        out.settingsReply = job.listRead ? job.settingsRead
+                                         : BoardPost(kind.formName, QStringLiteral("Load_설정(1)"), kind.settingsPath,
+                                                     RequestBody(), out.lastSettings)
+                                               .text;
         under = RecordDigest(out.settingsReply);
     }
     const bool reformat = job.reformat || !(under == shown.formattedUnder);
@@ -364,9 +365,14 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             for (QString& cell : row.cells) cell = OwnValuesRestored(cell, ownValues);
             return row;
         };
-    const ServerReply listReply =
-        BoardPost(kind.formName, QStringLiteral("Load_검색(1)"), kind.listPath, job.listBody, out.lastList);
-    const QString list = WithOwnValuesPlain(listReply.text, ownValues);
+    ServerReply listReply;
+    if (job.listRead) {
+        listReply.status = 200;
+        listReply.text = *job.listRead;
+    } else {
+        listReply = BoardPost(kind.formName, QStringLiteral("Load_검색(1)"), kind.listPath, job.listBody, out.lastList);
+    }
+    const QString list = job.listRead ? *job.listRead : WithOwnValuesPlain(listReply.text, ownValues);
     // The counts and switches stand outside the records, before them or after them: found in the
     // one walk that finds the records.
     QList<QStringView> records;
@@ -409,10 +415,16 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     ListResolution resolution = job.resolution;
     resolution.list = list;
     resolution.records = records;
+    resolution.leftOut = OwnReplyMemory::LeftOut(kind.index);
+    // A whole load shows what stands outside values before it loads a number only typed text gives.
+    resolution.insideNow = job.n != 0 || job.listRead.has_value();
+    const KeptVerdicts kept = OwnReplyMemory::Of(kind.index);
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
-        readWholeList(kind, job, shown, records, digests, shaped, numbered, format, reformat, under, resolution, out.listHead, out);
+        readWholeList(kind, job, shown, records, digests, shaped, numbered, format, reformat, under, resolution, out.listHead,
+                      kept, out);
+        if (!out.waiting.isEmpty()) out.listRead = list;
     } else {
         // Every record's number and text tell whether the list shows a sign of typing.
         QStringList numbers;
@@ -436,14 +448,15 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             listed.back().text = records[i];
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
-        out.verdicts = job.verdicts;
+        KeptVerdicts keep = kept;
         if (OwnLoadsMayChoose(listed))
             for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) resolution.known.insert(c.key());
         SettledNumbers settled;
         out.ownLoads = ResolveListedNumbers(
-            kind, [&format](const QString& reply) { return format(reply, {}); }, listed, job.verdicts, out.verdicts,
+            kind, [&format](const QString& reply) { return format(reply, {}); }, listed, kept, keep,
             loaderOf(kind, job), resolution, &out.notLoaded, &settled);
-        AccountListedRecords(kind, listed, settled, out.verdicts, out.notLoaded);
+        AccountListedRecords(kind, listed, settled, keep, out.notLoaded);
+        OwnReplyMemory::Keep(kind.index, ListRoad::Board, keep, false);
         // The numbers some row reads in: another record of such a number goes into no row of it.
         QSet<QString> read;
         for (const ListedRecord& r : listed)

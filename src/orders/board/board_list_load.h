@@ -40,6 +40,9 @@ struct ShownBoardRow {
     // `keepsStated` (not for a shaped record, nor a row written outside a whole load).
     QString stated{};
     bool keepsStated = false;
+    // The key what own replies said of its record is kept under (RecordKey), where the load that
+    // made the row asked for it; 0 where it did not.
+    quint64 restKey = 0;
 };
 // The digest such a row has: the digest of no record.
 RecordDigest UnknownRecordDigest();
@@ -62,11 +65,15 @@ struct BoardLoadJob {
     // Orders whose own reply a command found shaped, with where that reply stood
     // (OwnReplyStates): while the list gives the number it shows the order by its number only.
     QHash<QString, QString> lookedAt;
-    // What the own replies said of the records they settled (a number given twice, a record a
-    // value's text shaped), by record: the same record is not loaded again.
-    KeptVerdicts verdicts;
-    // The list's days and selection, and the numbers the poll found in doubt.
+    // The list's days and selection, and the numbers the poll found in doubt. What own replies said
+    // of the records before (OwnReplyMemory) is read on the lane, as it stands when the load reads
+    // its list.
     ListResolution resolution;
+    // The second step of a whole load (ListResolution::insideNow): the list and settings replies
+    // the first step read, read again without asking the server, and the numbers only typed text
+    // gives loaded now.
+    std::optional<QString> listRead;
+    QString settingsRead;
     int selectEntry = 0;  // the state filter entry the list was asked for
     // How an order is loaded by itself (empty: LoadOwnOrder).
     OwnOrderLoader ownLoader;
@@ -94,11 +101,14 @@ struct BoardLoadResult {
     // still be of one: a number given twice, a row refused a command).
     std::vector<BoardRow> rows;
     std::vector<QString> rowsOf;
-    // The verdicts as they stand after this load, and how many orders it loaded by themselves.
-    KeptVerdicts verdicts;
+    // How many orders it loaded by themselves.
     int ownLoads = 0;
     // The numbers inside other records' values it did not load (ResolveListedNumbers).
     QStringList notLoaded;
+    // A whole load's first step: the numbers only typed text gives, which its second step loads
+    // (BoardLoadJob::listRead), and the replies that step reads again.
+    QStringList waiting;
+    QString listRead;
 };
 
 // The load as a lane runs it: the settings request (when the board has one), the list

@@ -386,15 +386,14 @@ QString UnreadRecordsNoticeKey(const BoardKind& kind) {
     return QStringLiteral("unread board records ") + QString::number(kind.index);
 }
 
-QString OwnLoadsCappedText(const QString& listWord, const QString& entryWord, int cap, QStringList numbers,
-                          const QString& left, const QString& close) {
+QString OwnLoadsCappedText(const QString& listWord, const QString& entryWord, QStringList numbers, const QString& left,
+                          const QString& close) {
     // Shorter numbers first, as the notice of unread records names them: the same notice whichever
     // record came first.
     std::sort(numbers.begin(), numbers.end(),
               [](const QString& a, const QString& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
-    return listWord + QStringLiteral(" 목록에 ") + entryWord + u' ' + QString::number(cap) +
-           QStringLiteral("건보다 많은 번호가 있어, 고객이 입력했을 수 있는 번호 ") + QString::number(numbers.size()) +
-           QStringLiteral("개는 ") + entryWord + QStringLiteral("을 불러오지 않아 ") + left + NumbersNamed(numbers) +
+    return listWord + QStringLiteral(" 목록에서 고객이 입력했을 수 있는 번호 ") + QString::number(numbers.size()) +
+           QStringLiteral("개의 ") + entryWord + QStringLiteral("을 불러오지 않아 ") + left + NumbersNamed(numbers) +
            QStringLiteral(". ") + close;
 }
 

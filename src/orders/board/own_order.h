@@ -241,12 +241,13 @@ QString UnreadRecordsNoticeKey(const BoardKind& kind);
 // settled: the server writes no record inside a value, so such records are a customer's typing.
 inline constexpr int kOwnLoadAllowance = 4;
 
-// The one notice of the numbers a list read did not load (kOwnLoadAllowance), `cap` the loads it made: "포장 목록에 주문 5건보다 많은
-// 번호가 있어, 고객이 입력했을 수 있는 번호 200개는 주문을 불러오지 않아 목록에 보이지 않습니다
-// (1102번, 500000번 외 190건). 목록을 확인해주세요." `left`: what staff miss for it ("목록에 보이지
-// 않습니다"), `close`: what they do ("목록을 확인해주세요.").
-QString OwnLoadsCappedText(const QString& listWord, const QString& entryWord, int cap, QStringList numbers,
-                          const QString& left, const QString& close);
+// The one notice of the numbers a list read did not load (kOwnLoadAllowance), the boards' and the
+// poll's alike, counting what staff can check on the list, the numbers by name: "포장 목록에서 고객이
+// 입력했을 수 있는 번호 200개의 주문을 불러오지 않아 목록에 보이지 않습니다 (1102번, 500000번 외
+// 190건). 목록을 확인해주세요." `left`: what staff miss for it ("목록에 보이지 않습니다"), `close`:
+// what they do ("목록을 확인해주세요.").
+QString OwnLoadsCappedText(const QString& listWord, const QString& entryWord, QStringList numbers, const QString& left,
+                          const QString& close);
 
 // Whether a list row is the one staff were refused a command on: the same cells, the columns
 // staff change themselves (ticks) aside.

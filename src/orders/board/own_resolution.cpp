@@ -110,22 +110,37 @@ void fillOwnWordedTimes(const BoardKind& kind, BoardRow& row, const BoardRow& wo
             row.cells[c] = worded.cells.value(c);
 }
 
+// How the board shows a record, kept beside what its reply said.
+void keepShown(ListedRecord& r, KeptVerdict::Kind kind, const BoardRow& row, KeptVerdicts& keep) {
+    KeptVerdict& v = keep[RecordKey(r)];
+    v.kind = kind;
+    v.row = row;
+}
+
 // A record that is not its number's order: not readable, and named by no notice where that
 // number's own reply settled it.
 void forge(const BoardKind& kind, ListedRecord& r, bool settled, KeptVerdicts& keep) {
     MarkUnreadRow(r.row, kind.wordColumn);
     r.row.settled = settled;
-    keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::Forged, r.row});
+    keepShown(r, KeptVerdict::Forged, r.row, keep);
 }
 
 void showOwn(ListedRecord& r, const BoardRow& row, KeptVerdicts& keep) {
     r.row = row;
-    keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::OwnRow, row});
+    keepShown(r, KeptVerdict::OwnRow, row, keep);
 }
+
+void keepDropped(ListedRecord& r, KeptVerdicts& keep) { keepShown(r, KeptVerdict::Dropped, {}, keep); }
 
 }  // namespace
 
-quint64 VerdictKey(const RecordDigest& digest) { return digest.hash ^ (quint64(digest.length) * 0x9E3779B97F4A7C15ULL); }
+quint64 RecordKey(ListedRecord& record) {
+    if (!record.restKeyed) {
+        record.restKey = VerdictKey(record.text.isNull() ? record.digest : RecordAtRest(record.text));
+        record.restKeyed = true;
+    }
+    return record.restKey;
+}
 
 BoardRow NeedsLookRow(const BoardKind& kind, const QString& number, int width, const QString& lookStates) {
     BoardRow row;
@@ -258,8 +273,8 @@ UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const Bo
     return unread;
 }
 
-QString NotLoadedText(const BoardKind& kind, int cap, const QStringList& numbers) {
-    return OwnLoadsCappedText(kind.listWord, kind.entryWord, cap, numbers, QStringLiteral("목록에 보이지 않습니다"),
+QString NotLoadedText(const BoardKind& kind, const QStringList& numbers) {
+    return OwnLoadsCappedText(kind.listWord, kind.entryWord, numbers, QStringLiteral("목록에 보이지 않습니다"),
                               QStringLiteral("목록을 확인해주세요."));
 }
 
@@ -315,7 +330,7 @@ void AccountListedRecords(const BoardKind& kind, std::vector<ListedRecord>& reco
             r.row.settled = false;
             named.insert(r.row.pointer);
             took = i;
-            keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::Forged, r.row});
+            keepShown(r, KeptVerdict::Forged, r.row, keep);
         }
         BoardRow& row = records[took].row;
         for (const QString& n : left) {
@@ -323,7 +338,7 @@ void AccountListedRecords(const BoardKind& kind, std::vector<ListedRecord>& reco
             named.insert(n);
         }
         // What was kept of the record that took it follows its row.
-        const auto k = keep.find(VerdictKey(records[took].digest));
+        const auto k = keep.find(RecordKey(records[took]));
         if (k != keep.end() && (k->kind == KeptVerdict::OwnRow || k->kind == KeptVerdict::Forged)) k->row = row;
     }
 }
@@ -372,20 +387,30 @@ BoardFindings& BoardFindingsOf(int board) { return g_findings[size_t(qBound(0, b
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
                          const OwnOrderLoader& load, const ListResolution& by, QStringList* notLoaded,
-                         SettledNumbers* settledNumbers) {
+                         SettledNumbers* settledNumbers, QStringList* waiting) {
     const OrderRoad road = BoardRoad(kind);
     SettledNumbers settledHere;
     SettledNumbers& numberSettled = settledNumbers ? *settledNumbers : settledHere;
     const auto several = [&records](size_t i) { return !records[i].several.isEmpty(); };
+    const auto givesNumber = [&records](size_t i, const QString& number) {
+        return records[i].number == number || records[i].several.contains(number);
+    };
     // Whether the list shows orders at the road's first step: a selection of every state, or of it.
     const std::optional<int> selectedStep = OrderRoadStep(road, by.select.trimmed());
     const bool listsFirstStep = selectedStep ? *selectedStep == 0 : !LeftOrderRoad(road, by.select.trimmed());
-    // What the own replies said before of these very records stands while they stay the same.
+    // What the own replies said before of these very records stands while they stay the same at rest.
     std::vector<bool> eligible(records.size(), false);
     std::vector<bool> settled(records.size(), false);
     // Kept from an earlier load, and weighed again by none of this load's own replies.
     std::vector<bool> restored(records.size(), false), weighed(records.size(), false);
     std::vector<size_t> keptDropped;
+    // Records whose number's reply held no order, and the records whose typer's reply held others.
+    std::vector<std::pair<size_t, const KeptVerdict*>> noOrder;
+    std::vector<std::pair<size_t, const KeptVerdict*>> holding;
+    const auto restore = [&](size_t i, const KeptVerdict& v) {
+        keep.insert(RecordKey(records[i]), v);
+        restored[i] = true;
+    };
     for (size_t i = 0; i < records.size(); ++i) {
         ListedRecord& r = records[i];
         if (r.dropped) continue;
@@ -394,33 +419,116 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         // A record that gives no number points at no order: none of its values shows.
         if (!numbered && !r.row.unread) MarkUnreadRow(r.row, kind.wordColumn);
         if (!eligible[i] || kept.isEmpty()) continue;
-        const auto k = kept.constFind(VerdictKey(r.digest));
+        const auto k = kept.constFind(RecordKey(r));
         if (k == kept.constEnd()) continue;
-        // A number whose answer held no order is asked again once its while is over.
-        if (k->kind == KeptVerdict::Unanswered && TickCountMs() >= k->askAgainAt) continue;
-        keep.insert(k.key(), *k);
-        restored[i] = true;
-        if (k->kind == KeptVerdict::Unanswered) {
-            MarkUnreadRow(r.row, kind.wordColumn);
-            eligible[i] = false;
-        } else if (k->kind == KeptVerdict::Forged) {
-            if (k->row.cells.isEmpty())
-                MarkUnreadRow(r.row, kind.wordColumn);
-            else
-                r.row = k->row;
-            eligible[i] = false;
-        } else if (k->kind == KeptVerdict::Dropped) {
-            keptDropped.push_back(i);
-        } else {
-            r.row = k->row;
+        const KeptVerdict& v = *k;
+        if (!v.held.isEmpty()) holding.emplace_back(i, &v);
+        // A row made under other settings is made again; what the reply said stands.
+        if (v.kind == KeptVerdict::OwnRow && by.rowsAgain) {
+            KeptVerdict said = v;
+            said.kind = KeptVerdict::None;
+            said.row = {};
+            keep.insert(RecordKey(r), said);
+            continue;
+        }
+        switch (v.kind) {
+        case KeptVerdict::OwnRow: {
+            restore(i, v);
+            // The minutes the server counts move on in the record while nothing else of it does.
+            const QStringList& now = r.facts.isEmpty() ? r.row.cells : r.facts;
+            r.row = v.row;
+            if (const int c = kind.countdownColumn; c > 0 && c <= r.row.cells.size() && !now.value(c - 1).isEmpty() && !r.row.needsLook)
+                r.row.cells[c - 1] = now.value(c - 1);
             settled[i] = true;
             // A record of several numbers stands for the order it was shown as.
-            if (several(i) && !k->row.key().isEmpty()) {
-                r.number = k->row.key();
+            if (several(i) && !v.row.key().isEmpty()) {
+                r.number = v.row.key();
                 r.several.clear();
             }
+            break;
+        }
+        case KeptVerdict::Forged:
+            restore(i, v);
+            if (v.row.cells.isEmpty())
+                MarkUnreadRow(r.row, kind.wordColumn);
+            else
+                r.row = v.row;
+            eligible[i] = false;
+            break;
+        case KeptVerdict::Dropped:
+            restore(i, v);
+            keptDropped.push_back(i);
+            break;
+        case KeptVerdict::None:
+            // What the poll (or a board under other settings) heard of the record's reply: a record
+            // that is not its number's order, or whose number's reply held no order, is not loaded
+            // again; one that is the order is, for the row its reply makes.
+            if (!givesNumber(i, v.number)) {
+                keep.insert(RecordKey(r), v);
+            } else if (v.said == KeptVerdict::Said::NoOrder) {
+                noOrder.emplace_back(i, &v);
+            } else if (v.said == KeptVerdict::Said::OtherOrder) {
+                restore(i, v);
+                MarkUnreadRow(r.row, kind.wordColumn);
+                r.row.settled = v.settles;
+                eligible[i] = false;
+            } else {
+                keep.insert(RecordKey(r), v);
+            }
+            break;
         }
     }
+    // A number whose reply held no order is not asked again while its records stand at rest, but
+    // an order the program knew by some road when its load came back empty: of those, one is asked
+    // again at each read, the one asked longest ago. So a typed number costs one load, and an order
+    // shows again within a few reads however many numbers customers typed.
+    QString askAgain;
+    {
+        const KeptVerdict* oldest = nullptr;
+        for (const auto& [i, v] : noOrder)
+            if (v->known && (!oldest || v->stamp < oldest->stamp)) oldest = v;
+        if (oldest) askAgain = oldest->number;
+    }
+    for (const auto& [i, v] : noOrder) {
+        if (v->number == askAgain) continue;
+        restore(i, *v);
+        MarkUnreadRow(records[i].row, kind.wordColumn);
+        eligible[i] = false;
+    }
+    // The one order of own loads, and what the typers' replies held at earlier reads: their
+    // customers' text now too, before any number is weighed, while the typer's record stands.
+    OwnLoadOrder plan(by.list, by.records, by.leftOut, kOwnLoadAllowance);
+    // Where each record's text stands in the list, to find the records an own reply holds.
+    const auto listIndex = [&by](QStringView text) -> qsizetype {
+        if (text.isNull()) return -1;
+        const auto at = std::lower_bound(by.records.cbegin(), by.records.cend(), text.data(),
+                                         [](QStringView r, const QChar* d) { return r.data() < d; });
+        return at != by.records.cend() && at->data() == text.data() ? qsizetype(at - by.records.cbegin()) : -1;
+    };
+    // The records an own reply holds, by their place in the list: the customer's text, not orders.
+    QHash<qsizetype, size_t> ofListIndex;
+    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own) {
+        if (span.isEmpty() || by.records.isEmpty()) return;
+        if (ofListIndex.isEmpty())
+            for (size_t i = 0; i < records.size(); ++i)
+                if (const qsizetype k = listIndex(records[i].text); k >= 0) ofListIndex.insert(k, i);
+        std::vector<qsizetype> anchors;
+        for (const size_t i : own)
+            if (const qsizetype k = listIndex(records[i].text); k >= 0) anchors.push_back(k);
+        for (const qsizetype k : plan.hold(span, anchors)) {
+            const auto h = ofListIndex.constFind(k);
+            if (h == ofListIndex.constEnd()) continue;
+            // The customer's text, not an order: it gives no number of its own, as a fragment.
+            ListedRecord& r = records[*h];
+            r.dropped = true;
+            r.number.clear();
+            r.several.clear();
+            r.givesOne.clear();
+            r.gives.clear();
+            eligible[*h] = false;
+        }
+    };
+    for (const auto& [i, v] : holding) settleHeld(v->held, {i});
     // A record dropped for another of its order stays so only while that other stands as it was
     // kept: where the other's text changed (a typed record's minutes left), both are weighed again,
     // or the one left would stand in its place with what it claims.
@@ -437,7 +545,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 eligible[i] = false;
             } else {
                 restored[i] = false;
-                keep.remove(VerdictKey(r.digest));
+                keep.remove(RecordKey(r));
             }
         }
     }
@@ -462,6 +570,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     for (size_t i = 0; i < records.size(); ++i) {
         const ListedRecord& r = records[i];
         doubtful[i] = eligible[i] && (by.checkAll || r.shaped || settled[i] || by.inDoubt.contains(r.number) ||
+                                      r.number == askAgain ||
                                       (!r.known && !statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts)));
     }
     // The records of each number, in the list's order, chained from the first: one look-up a
@@ -508,9 +617,6 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 return false;
         return true;
     };
-    const auto needsLoad = [&](const std::vector<size_t>& group) {
-        return !oneText(group) && !(group.size() == 1 && settled[group.front()]);
-    };
     QHash<QString, std::vector<size_t>> byNumber;
     for (const QString& number : numbers) {
         std::vector<size_t>& group = byNumber[number];
@@ -526,7 +632,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     // readable (under a number its reply did not settle, where one did not).
     std::vector<bool> agreedElsewhere(records.size(), false);
     std::vector<QString> leftUnread(records.size());
-    std::vector<bool> askAgain(records.size(), false);
+    std::vector<bool> capped(records.size(), false);  // a record of several numbers, one of them not loaded
+    std::vector<bool> askAgainLater(records.size(), false);
     // A record of several numbers that stood for one of them: each other number it gives is still
     // weighed by its own reply, which it takes no part in (AccountListedRecords names the number
     // where that reply settles nothing).
@@ -550,118 +657,61 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             MarkUnreadRow(records[i].row, kind.wordColumn);
             return;
         }
-        askAgain[i] = true;
+        askAgainLater[i] = true;
         if (leftUnread[i].isEmpty()) leftUnread[i] = number;
     };
-    // The loads go in the order the list gives its records, and an own reply that holds other
-    // records in a value settles them: they are its customer's text, and the server writes that
-    // customer's record before them. So each order costs one load, however many records its
-    // customer types. A number only records inside another record's value give (ListedNumbers::
-    // enclosed: the typer's own number may stand after them) waits until every other was loaded,
-    // and of those its typer's reply did not settle, kOwnLoadAllowance load, those left out before
-    // first: the rest are not loaded, their records make no row, and they are named. A number the
+    // The numbers to load, in the one order of own loads. Records of one text, or one record shown
+    // from its own reply before, need none. A number only records inside another record's value give
+    // (the typer's own number may stand after them) waits until every other was loaded; a number the
     // program knows by any road is no such number.
-    std::vector<bool> enclosedOnly(numbers.size(), false);
-    for (size_t j = 0; j < numbers.size(); ++j) {
-        const std::vector<size_t>& group = byNumber[numbers[j]];
-        bool inside = needsLoad(group);
-        for (const size_t i : group) inside = inside && records[i].enclosed && !settled[i];
-        enclosedOnly[j] = inside && !by.known.contains(numbers[j]) && !KnownOrderNumber(kind.index, numbers[j]);
-    }
-    // A typer's own piece (a record a value's text shaped) first: its number may follow the records
-    // it typed. Then the others outside values in the list's order; then those inside, the ones left
-    // out before first.
-    std::vector<bool> typersPiece(numbers.size(), false);
-    for (size_t j = 0; j < numbers.size(); ++j)
-        for (const size_t i : byNumber[numbers[j]]) typersPiece[j] = typersPiece[j] || records[i].shaped || several(i);
-    const auto rankOf = [&](size_t j) {
-        return enclosedOnly[j] ? (by.leftOut.contains(numbers[j]) ? 2 : 3) : typersPiece[j] ? 0 : 1;
-    };
-    if (std::find(enclosedOnly.cbegin(), enclosedOnly.cend(), true) != enclosedOnly.cend() ||
-        std::find(typersPiece.cbegin(), typersPiece.cend(), true) != typersPiece.cend()) {
-        std::vector<size_t> order(numbers.size());
-        for (size_t j = 0; j < order.size(); ++j) order[j] = j;
-        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return rankOf(a) < rankOf(b);
-        });
-        std::vector<QString> sorted;
-        std::vector<bool> sortedEnclosed;
-        for (const size_t j : order) {
-            sorted.push_back(numbers[j]);
-            sortedEnclosed.push_back(enclosedOnly[j]);
+    for (const QString& number : numbers) {
+        const std::vector<size_t>& group = byNumber[number];
+        if (group.size() == 1 && settled[group.front()]) continue;
+        if (!group.empty() && oneText(group)) {
+            for (size_t g = 1; g < group.size(); ++g) records[group[g]].dropped = true;
+            continue;
         }
-        numbers.swap(sorted);
-        enclosedOnly.swap(sortedEnclosed);
+        OwnLoadOrder::Number n{number, {}, false, !group.empty()};
+        for (const size_t i : group) {
+            n.inside = n.inside && records[i].enclosed && !settled[i];
+            n.typersPiece = n.typersPiece || records[i].shaped || several(i);
+            if (const qsizetype k = listIndex(records[i].text); k >= 0) n.at.push_back(k);
+        }
+        n.inside = n.inside && !by.known.contains(number) && !KnownOrderNumber(kind.index, number);
+        plan.add(std::move(n));
     }
-    int enclosedLoads = 0;
-    std::vector<bool> capped(records.size(), false);  // a record of several numbers, one of them not loaded
-    // Where each record's text stands in the list, to find the records an own reply holds.
-    const auto listIndex = [&by](QStringView text) -> qsizetype {
-        if (text.isNull()) return -1;
-        const auto at = std::lower_bound(by.records.cbegin(), by.records.cend(), text.data(),
-                                         [](QStringView r, const QChar* d) { return r.data() < d; });
-        return at != by.records.cend() && at->data() == text.data() ? qsizetype(at - by.records.cbegin()) : -1;
-    };
-    QHash<qsizetype, size_t> ofListIndex;
-    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own) {
-        if (span.isEmpty() || by.records.isEmpty()) return;
-        if (ofListIndex.isEmpty())
-            for (size_t i = 0; i < records.size(); ++i)
-                if (const qsizetype k = listIndex(records[i].text); k >= 0) ofListIndex.insert(k, i);
-        std::vector<qsizetype> anchors;
-        for (const size_t i : own)
-            if (const qsizetype k = listIndex(records[i].text); k >= 0) anchors.push_back(k);
-        for (const qsizetype k : RecordsHeldBy(by.list, by.records, span, anchors)) {
-            const auto h = ofListIndex.constFind(k);
-            if (h == ofListIndex.constEnd()) continue;
-            // The customer's text, not an order: it gives no number of its own, as a fragment.
-            ListedRecord& r = records[*h];
-            r.dropped = true;
-            r.number.clear();
-            r.several.clear();
-            r.givesOne.clear();
-            r.gives.clear();
-            eligible[*h] = false;
+    const auto beyond = [&](const std::vector<size_t>& group) {
+        for (const size_t i : group) {
+            if (several(i))
+                capped[i] = askAgainLater[i] = true;
+            else
+                records[i].dropped = true;
         }
     };
-    for (size_t i = 0; i < records.size(); ++i)
-        if (restored[i] && !kept.isEmpty())
-            if (const auto k = kept.constFind(VerdictKey(records[i].digest)); k != kept.constEnd() && !k->typedSpan.isEmpty())
-                settleHeld(k->typedSpan, {i});
     int loads = 0;
-    for (size_t j = 0; j < numbers.size(); ++j) {
-        const QString& number = numbers[j];
+    while (const std::optional<OwnLoadOrder::Step> step = plan.next(by.insideNow)) {
+        const QString& number = plan[step->number].number;
+        if (step->what == OwnLoadOrder::What::Held) continue;
         std::vector<size_t> group;
         // A record of several numbers that stood for another is that one's: the number is weighed
         // without it.
         bool givenElsewhere = false;
         for (const size_t i : byNumber[number]) {
+            if (records[i].dropped) continue;
             if (several(i) || records[i].number == number)
                 group.push_back(i);
             else
                 givenElsewhere = givenElsewhere || stood[i];
         }
         if (group.empty() && !givenElsewhere) continue;
-        // A record inside another record's value is a customer's typing: one outside stands first.
-        std::stable_partition(group.begin(), group.end(), [&records](size_t i) { return !records[i].enclosed; });
-        if (!group.empty() && oneText(group)) {
-            for (size_t g = 1; g < group.size(); ++g) records[group[g]].dropped = true;
-            continue;
-        }
-        // A record already shown from its own reply, given alone.
-        if (group.size() == 1 && settled[group.front()]) continue;
         // Inside another record's value, beyond the few loads such numbers take.
-        if (enclosedOnly[j] && enclosedLoads++ >= kOwnLoadAllowance) {
-            for (const size_t i : group) {
-                if (several(i)) {
-                    capped[i] = askAgain[i] = true;
-                } else {
-                    records[i].dropped = true;
-                }
-            }
+        if (step->what == OwnLoadOrder::What::Beyond) {
+            beyond(group);
             if (notLoaded) *notLoaded << number;
             continue;
         }
+        // A record inside another record's value is a customer's typing: one outside stands first.
+        std::stable_partition(group.begin(), group.end(), [&records](size_t i) { return !records[i].enclosed; });
         // A record of several numbers last: it may be another order's typer's own record.
         std::vector<size_t> plain, shaped, ofSeveralNumbers;
         for (const size_t i : group) (several(i) ? ofSeveralNumbers : records[i].shaped ? shaped : plain).push_back(i);
@@ -676,13 +726,37 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         settleHeld(typedSpan, group);
         // What the reply held of the number's own records is its customer's text too.
         const auto held = [&records](size_t i) { return records[i].dropped; };
+        const std::vector<size_t> weighedGroup = group;
         for (std::vector<size_t>* of : {&group, &plain, &shaped, &ofSeveralNumbers}) std::erase_if(*of, held);
         const auto aloneShaped = std::count_if(shaped.cbegin(), shaped.cend(), [&](size_t i) { return !several(i); });
-        // What the reply settled stands with its records' verdicts, for the loads that keep them.
-        const auto keepSpan = qScopeGuard([&] {
-            if (typedSpan.isEmpty()) return;
-            for (const size_t i : group)
-                if (const auto k = keep.find(VerdictKey(records[i].digest)); k != keep.end()) k->typedSpan = typedSpan.toString();
+        // What the reply said of each record of the number, for both roads: kept with the records'
+        // verdicts (each record once: a record of several numbers keeps what the one it stands for said).
+        std::vector<KeptVerdict::Said> said(records.size(), KeptVerdict::Said::Nothing);
+        const quint64 stamp = OwnReplyMemory::NextStamp();
+        const auto keepSaid = qScopeGuard([&] {
+            const QString state = ClosedNamedField(own.reply, QStringLiteral("YN")).value_or(QString()).trimmed();
+            for (const size_t i : weighedGroup) {
+                const bool spoken = said[i] != KeptVerdict::Said::Nothing;
+                // What the reply held is kept with the typer's own records, not with those it holds.
+                const bool holds = !typedSpan.isEmpty() && !records[i].dropped;
+                if (!spoken && !holds) continue;
+                KeptVerdict& v = keep[RecordKey(records[i])];
+                // A record of several numbers keeps the word of the one it stands for.
+                if (spoken && (v.said == KeptVerdict::Said::Nothing || said[i] == KeptVerdict::Said::Order || !stood[i])) {
+                    v.said = said[i];
+                    v.number = number;
+                    v.state = said[i] == KeptVerdict::Said::Order ? state : QString();
+                    v.settles = numberSettled.contains(number);
+                    v.known = said[i] == KeptVerdict::Said::NoOrder &&
+                              (by.known.contains(number) || KnownOrderNumber(kind.index, number));
+                    v.stamp = stamp;
+                }
+                if (holds) {
+                    v.held = typedSpan.toString();
+                    v.stamp = std::max(v.stamp, stamp);
+                    if (v.number.isEmpty()) v.number = number;
+                }
+            }
         });
         if (own.whole) {
             // The records that are the order: by number, phone or time and a state at the record's
@@ -694,11 +768,17 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             const bool fits = ownReplyFitsList(kind, by, own.reply);
             for (const size_t i : plain) {
                 const OwnOrderPointer row = pointerOf(i, number);
-                if (fits && (OwnReplyShowsRow(kind, row, own.reply) || OwnReplyMovedOnState(kind, row, own.reply)))
-                    agreeing.push_back(i);
+                const bool ofOrder = OwnReplyShowsRow(kind, row, own.reply) || OwnReplyMovedOnState(kind, row, own.reply);
+                if (fits && ofOrder) agreeing.push_back(i);
+                // Not the order by what the reply states, whatever list it is read from.
+                if (!ofOrder) said[i] = KeptVerdict::Said::OtherOrder;
             }
-            for (const size_t i : shaped)
-                if (fits && OwnReplyNamesRecordsOrder(kind, pointerOf(i, number), own.reply)) agreeing.push_back(i);
+            for (const size_t i : shaped) {
+                const bool ofOrder = OwnReplyNamesRecordsOrder(kind, pointerOf(i, number), own.reply);
+                if (fits && ofOrder) agreeing.push_back(i);
+                if (!ofOrder && !several(i)) said[i] = KeptVerdict::Said::OtherOrder;
+            }
+            for (const size_t i : agreeing) said[i] = KeptVerdict::Said::Order;
             const bool ofDays = OwnReplyOfListDays(kind, by.days, own.reply);
             size_t standing = records.size();
             if (!agreeing.empty()) {
@@ -735,7 +815,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                         continue;
                     }
                     records[i].dropped = true;
-                    keep.insert(VerdictKey(records[i].digest), KeptVerdict{KeptVerdict::Dropped, {}});
+                    keepDropped(records[i], keep);
                 }
             } else if (ofDays) {
                 // No record is the order, which is one of the list's: a record that points at no
@@ -768,6 +848,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             continue;
         }
         if (OwnReplyNeedsLook(own.answered, own.reply)) {
+            for (const size_t i : group) said[i] = KeptVerdict::Said::NeedsLook;
             // The order is there, but its own customer's text shaped its reply too: staff see it by
             // its number and handle it by hand, unless the day it gives once is none of the list's
             // (an order of another day, whose number a record typed here).
@@ -800,28 +881,38 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             // An answer that holds no order (nothing at all, or broken off before the order's
             // state): the server may not know the number (its records were typed), or its answer
             // went wrong once. Nothing of its records shows and staff are told of it, but none is
-            // taken for a forgery: the number is asked again after a while, and an answer that
-            // agrees then shows its order.
-            const KeptVerdict unanswered{KeptVerdict::Unanswered, {}, TickCountMs() + kUnansweredAskAgainMs};
+            // taken for a forgery: the number stands so while its records do, and is asked again in
+            // turn with the others such (one a read), so an answer that agrees then shows its order.
             for (const size_t i : group) {
                 if (several(i)) {
                     noAnswer(i, number);
                     continue;
                 }
                 MarkUnreadRow(records[i].row, kind.wordColumn);
-                keep.insert(VerdictKey(records[i].digest), unanswered);
+                said[i] = KeptVerdict::Said::NoOrder;
             }
             continue;
         }
         // A reply that broke off says nothing either.
         for (const size_t i : group) noAnswer(i, number);
     }
+    // The numbers only typed text gives that a later step loads: their records make no row yet, and
+    // no notice names them.
+    while (const std::optional<OwnLoadOrder::Step> step = plan.next(true)) {
+        const QString& number = plan[step->number].number;
+        if (step->what == OwnLoadOrder::What::Held) continue;
+        std::vector<size_t> group;
+        for (const size_t i : byNumber[number])
+            if (!records[i].dropped && (several(i) || records[i].number == number)) group.push_back(i);
+        beyond(group);
+        if (waiting) *waiting << number;
+    }
     for (size_t i = 0; i < records.size(); ++i) {
         if (!eligible[i] || !several(i)) continue;
         ListedRecord& r = records[i];
         if (agreedElsewhere[i]) {
             r.dropped = true;
-            if (!askAgain[i]) keep.insert(VerdictKey(r.digest), KeptVerdict{KeptVerdict::Dropped, {}});
+            if (!askAgainLater[i]) keepDropped(r, keep);
             continue;
         }
         // Not weighed by a number beyond the cap, which names it; nothing kept, so the next load
@@ -831,7 +922,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             continue;
         }
         r.row.pointer = leftUnread[i].isEmpty() ? r.several.front() : leftUnread[i];
-        if (askAgain[i])
+        if (askAgainLater[i])
             MarkUnreadRow(r.row, kind.wordColumn);
         else
             forge(kind, r, leftUnread[i].isEmpty(), keep);
@@ -839,3 +930,4 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     for (size_t i = 0; i < records.size(); ++i) records[i].kept = restored[i] && !weighed[i];
     return loads;
 }
+

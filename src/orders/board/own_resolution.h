@@ -1,7 +1,9 @@
 #pragma once
 #include "orders/board/board_kind.h"
 #include "orders/board/board_rows.h"
+#include "orders/board/own_load_order.h"
 #include "orders/board/own_order.h"
+#include "orders/board/own_reply_memory.h"
 #include "common/order_identity.h"
 
 #include <QDate>
@@ -22,26 +24,6 @@
 
 // What a board's row says when the customer's text left its order readable by number only.
 inline const QString kNeedsLookText = QStringLiteral("확인 필요");
-
-// What the own reply said of one record, kept by the record's digest so that the same record is
-// not loaded again: a forgery (the reply showed another order, or a shaped one of another day), or
-// the row made for a record that could not be read. An answer that held no order (empty, or broken
-// off before the order's state) distrusts nothing: the record reads as not readable until its
-// number is asked again, after a while (Unanswered).
-struct KeptVerdict {
-    enum Kind { Forged, OwnRow, Dropped, Unanswered } kind = Forged;  // Dropped: another record stands for it
-    BoardRow row;  // OwnRow: the row shown for the record; Forged: its row as not readable (its number, settled or not)
-    qint64 askAgainAt = 0;  // Unanswered: the tick from which its number is loaded again
-    // The records the own reply held in a value (TypedRecordsSpan): while the record stands, they
-    // are its customer's text at every load, without loading it again.
-    QString typedSpan = {};
-};
-// How long a record whose own load held no order waits before its number is asked again: a
-// number the server does not know costs one load in that time, an order whose load came back
-// empty once shows again at the next load after it.
-inline constexpr qint64 kUnansweredAskAgainMs = 60'000;
-using KeptVerdicts = QHash<quint64, KeptVerdict>;
-quint64 VerdictKey(const RecordDigest& digest);
 
 // One record of the list on its way to a row.
 struct ListedRecord {
@@ -64,7 +46,13 @@ struct ListedRecord {
     // Its row (or its drop) is what an earlier load's own replies said of the same text, and nothing
     // was weighed again: it was accounted for then (AccountListedRecords).
     bool kept = false;
+    // The key of its text at rest (RecordKey), once asked for.
+    quint64 restKey = 0;
+    bool restKeyed = false;
 };
+// The key what own replies said of the record is kept under (OwnReplyMemory): its text at rest, or
+// its digest where the record holds no text.
+quint64 RecordKey(ListedRecord& record);
 
 // Loads an order by itself (LoadOwnOrder on the lane).
 using OwnOrderLoader = std::function<OwnOrderLoad(const OwnOrderPointer&)>;
@@ -91,8 +79,13 @@ struct ListResolution {
     // The numbers the board showed read at its last load: with those any road of the program
     // knows (KnownOrderNumber), never taken for numbers only typed records give.
     QSet<QString> known;
-    // The numbers an earlier load left out: first of the few loads numbers inside values take.
+    // The numbers an earlier read left out: first of the few loads numbers inside values take.
     QSet<QString> leftOut;
+    // Whether the numbers only typed text gives load now: a board's whole load shows what stands
+    // outside values first, and loads them in a second step.
+    bool insideNow = true;
+    // The rows made from own replies are made again (the settings they were made under changed).
+    bool rowsAgain = false;
     // The list and its records as the reader cut them, where the records' texts stand: an own
     // reply that holds records in a value settles them (RecordsHeldBy).
     QStringView list;
@@ -108,27 +101,27 @@ struct ListResolution {
 bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry, const QList<bool>& shaped,
                      const QStringList& numbers, const QList<RecordDigest>& digests);
 
-// What the boards found of records and numbers, by board (0 reservation … 3 delivery). It outlives
-// the board's window: a record found not to be its number's order, or a number whose own reply a
-// customer's text shaped, stays so across reloads and board switches until its text changes (or
-// the number leaves the list). Interface thread only.
+// What the boards found of rows and numbers besides what own replies said of records (which the
+// poll shares: OwnReplyMemory), by board (0 reservation … 3 delivery). It outlives the board's
+// window. Interface thread only.
 struct BoardFindings {
-    KeptVerdicts verdicts;                   // what own replies said of records, by record
     // Rows a command was refused on, its own reply showing another order, by number: the next load
     // settles the number by its own reply (one that agrees lifts the mark), until a whole load.
     QHash<QString, QStringList> distrusted;
     // Numbers whose own reply a command found shaped: where that reply stood (OwnReplyStates).
     QHash<QString, QString> lookedAt;
     QSet<QString> polledDoubt;               // numbers the poll found in doubt, until a whole load
-    QSet<QString> leftOut;  // numbers the last load left out (ListResolution::leftOut)
 };
 BoardFindings& BoardFindingsOf(int board);
 
 // Settles every number given in more than one record, in a record that could not be read, in a
 // record that states neither phone nor time, or that the poll found in doubt (every number, where
-// the list shows a sign of typing), by its own reply, at
-// most one load a number and none for a record a kept verdict names (`kept`); the verdicts reached
-// go into `keep`. The rows of the records change in place: the record the own reply agrees with
+// the list shows a sign of typing), by its own reply, at most one load a number and none for a
+// record what the memory kept names (`kept`, by RecordKey: what either road heard of it); the
+// verdicts reached, and those of `kept` it used, go into `keep`. A record whose number's reply held
+// no order stands so while its text at rest does: of all such numbers, one a read is asked again
+// (one the program knows an order by first, else the one asked longest ago), so an order whose load
+// came back empty once shows again within a few reads, and typed numbers cost one load a read. The rows of the records change in place: the record the own reply agrees with
 // takes the row made from that reply (so no value a customer typed shows or counts), with the cells
 // only the list gives where the records alike give them and the reply is one the list would show;
 // a forgery is marked unread. Where several records agree, one row stands and the others are
@@ -141,19 +134,22 @@ BoardFindings& BoardFindingsOf(int board);
 // is weighed by each one's own reply and stands for the order it is shown as (the typer's own,
 // mostly: its reply holds the typed text too); its other numbers are weighed all the same. A
 // forgery whose number its own reply settled is marked so (BoardRow::settled): no notice names it.
-// The loads go in the list's order, and an own reply that holds records of the list in a value
-// settles them as its customer's text (RecordsHeldBy): no load, no row, no notice. A number only
-// records inside another record's value give waits for every other, and of such numbers at most
+// The loads go in the one order of own loads (OwnLoadOrder), and an own reply that holds records of
+// the list in a value settles them as its customer's text (RecordsHeldBy), at this read and every
+// later one while the typer's record stands: no load, no row, no notice. A number only records
+// inside another record's value give waits for every other, and of such numbers at most
 // kOwnLoadAllowance load (`by.leftOut` first): one beyond them is not loaded, its records make no
-// row (nor keep a verdict), and it goes into `notLoaded` for staff to be told. The count a list
-// gives bounds nothing: each order costs one load at most, however many records its customer types.
+// row (nor keep a verdict), and it goes into `notLoaded` for staff to be told. Without
+// `by.insideNow` none of them loads: their records make no row yet, and they go into `waiting`. The
+// count a list gives bounds nothing: each order costs one load at most, however many records its
+// customer types.
 // The number of own loads made; `settled` gets the numbers whose own replies settled them (their
 // order found in a record, or left out of every notice by OrderLeftUnread).
 using SettledNumbers = QSet<QString>;
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
                          const OwnOrderLoader& load, const ListResolution& by = {}, QStringList* notLoaded = nullptr,
-                         SettledNumbers* settled = nullptr);
+                         SettledNumbers* settled = nullptr, QStringList* waiting = nullptr);
 
 // Whether some record stands inside another record's value, so that what the board knows of a
 // number (ListResolution::known) may weigh. One pass over the records.
@@ -161,8 +157,8 @@ bool OwnLoadsMayChoose(const std::vector<ListedRecord>& records);
 
 // The one account of a load's records, after ResolveListedNumbers, whatever road each reader took:
 // every record ends in a row or in a notice naming a number it gives. A number a record gives that
-// no row shows, no row names, no own reply settled (`settled`) and the notice of loads beyond the
-// list's count does not name (`notLoaded`) is named by the row that took the record
+// no row shows, no row names, no own reply settled (`settled`) and the notice of numbers not loaded
+// does not name (`notLoaded`, with those a later step loads) is named by the row that took the record
 // (BoardRow::leftNumbers): its own, or, for a record dropped for another record of an order it
 // gives, that record's row; a record no row took at all becomes an unread row of its own. Records
 // kept from an earlier load were accounted for then. The verdicts kept (`keep`) follow the rows.
@@ -189,7 +185,7 @@ UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const Bo
 
 // What a board tells of the numbers a load did not load (kOwnLoadAllowance, OwnLoadsCappedText):
 // their records show no row. And the key of that one notice.
-QString NotLoadedText(const BoardKind& kind, int cap, const QStringList& numbers);
+QString NotLoadedText(const BoardKind& kind, const QStringList& numbers);
 QString NotLoadedNoticeKey(const BoardKind& kind);
 
 // NeedsLookSentence for one order; for several, what is wrong first and the orders after it

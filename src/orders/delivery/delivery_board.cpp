@@ -30,6 +30,7 @@ const BoardKind& DeliveryBoardKind() {
         k.entryWord = QStringLiteral("주문");
         k.lookColumn = DeliveryCol::Address;
         k.listOnlyColumns = {DeliveryCol::Remaining, DeliveryCol::PickedUp, DeliveryCol::Finished};
+        k.countdownColumn = DeliveryCol::Remaining;
         k.own = {QStringLiteral("/Admin/deliveryorderload.php"), QStringLiteral("deliverynum"),
                  QStringLiteral("Load_배달데이터"), QStringLiteral("_WinHttp"), &DeliveryOrderReply, QStringLiteral("num"),
                  DeliveryCol::Phone, DeliveryCol::Ordered, {}, &DeliveryPhoneText};

@@ -28,6 +28,7 @@ const BoardKind& TakeoutBoardKind() {
         k.entryWord = QStringLiteral("주문");
         k.lookColumn = TakeoutCol::Customer;
         k.listOnlyColumns = {TakeoutCol::Serial, TakeoutCol::Accepted, TakeoutCol::Ready, TakeoutCol::PickedUp};
+        k.countdownColumn = TakeoutCol::Remaining;
         k.nameColumn = TakeoutCol::Serial;
         k.nameWord = QStringLiteral("주문번호");
         k.own = {QStringLiteral("/Admin/TOstateload.php"), QStringLiteral("TONum"), QStringLiteral("Load_포장데이터"),

@@ -39,6 +39,7 @@ const BoardKind& WaitingBoardKind() {
         k.listWord = QStringLiteral("웨이팅");
         k.entryWord = QStringLiteral("웨이팅");
         k.lookColumn = WaitingCol::Phone;
+        k.countdownColumn = WaitingCol::Waited;
         k.nameColumn = WaitingCol::Queue;
         k.nameWord = QStringLiteral("순번");
         // The entry's reply carries no number of its own: the request names it.

@@ -1315,8 +1315,9 @@ TEST_F(OwnOrderRoads, AnEmptyCutOrFailedOwnLoadLeavesTheRowShownAndWorkable) {
 
 // An order the board settles by its own reply at a load (the poll found its number in doubt) whose
 // own load came back empty: none of its record shows for now, but it is not taken for a forgery.
-// Its number is not asked again at once, and is once its while is over: the order shows again.
-TEST_F(OwnOrderRoads, AnEmptyAnswerAtALoadHidesTheOrderOnlyForAWhile) {
+// The board knew it by its row, so its number is the first asked again, at the next load (one load),
+// and the order shows again: no clock decides it.
+TEST_F(OwnOrderRoads, AnEmptyAnswerAtALoadHidesTheOrderOnlyUntilItIsAskedAgain) {
     const RoadCase& b = kBoards[0];
     const QString number = QString::number(b.forger);
     OrderBoardForm* board = open(b, 0);
@@ -1327,9 +1328,7 @@ TEST_F(OwnOrderRoads, AnEmptyAnswerAtALoadHidesTheOrderOnlyForAWhile) {
     EXPECT_EQ(board->SPR->findRow(1, number), 0);
     const int loads = ownLoads(b);
     EXPECT_TRUE(board->forceLoad(0));
-    EXPECT_EQ(ownLoads(b), loads);
-    clock->advanceMs(kUnansweredAskAgainMs);
-    EXPECT_TRUE(board->forceLoad(0));
+    EXPECT_EQ(ownLoads(b), loads + 1);
     const int row = board->SPR->findRow(1, number);
     ASSERT_GT(row, 0);
     boxes.box.reset();

@@ -884,7 +884,8 @@ void OrderBoardForm::refuseOwnOrder(const OwnOrderPointer& row) {
             unread.cells = row.cells;
             MarkUnreadRow(unread, m_kind.wordColumn);
             // What an own reply said of its record before no longer stands: the next load asks again.
-            if (gridMatchesShown()) findings().verdicts.remove(VerdictKey(m_shown->rows[static_cast<size_t>(r - 1)].digest));
+            if (gridMatchesShown())
+                if (const quint64 key = m_shown->rows[static_cast<size_t>(r - 1)].restKey) OwnReplyMemory::Forget(m_kind.index, key);
             writeRow(r, unread, false);
             noteRowVerdict(key, unread);
             if (r == SPR->activeRow()) {
@@ -925,12 +926,15 @@ void OrderBoardForm::tellUnreadRecords() {
 void OrderBoardForm::tellNotLoaded(int n, const BoardLoadResult& result) {
     // A load of one order's row says nothing of the rest of the list.
     if (n > 0 && result.notLoaded.isEmpty()) return;
-    // The next loads weigh these beyond the cap.
+    // A first step names nothing yet: its second one loads them.
+    if (!result.waiting.isEmpty()) return;
+    // The next reads of the kind's list (the board's and the poll's) weigh these beyond the cap first.
+    const QSet<QString> left(result.notLoaded.cbegin(), result.notLoaded.cend());
     if (n > 0)
-        findings().leftOut.unite(QSet<QString>(result.notLoaded.cbegin(), result.notLoaded.cend()));
+        OwnReplyMemory::AddLeftOut(m_kind.index, left);
     else
-        findings().leftOut = QSet<QString>(result.notLoaded.cbegin(), result.notLoaded.cend());
-    const QString text = result.notLoaded.isEmpty() ? QString() : NotLoadedText(m_kind, result.ownLoads, result.notLoaded);
+        OwnReplyMemory::SetLeftOut(m_kind.index, left);
+    const QString text = result.notLoaded.isEmpty() ? QString() : NotLoadedText(m_kind, result.notLoaded);
     if (text == m_toldNotLoaded) return;
     m_toldNotLoaded = text;
     const QString key = NotLoadedNoticeKey(m_kind);
@@ -1024,11 +1028,9 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
         job.gridCells.insert(SPR->text(1, r), rowCells(r));
     job.amountColumn = amountColumn();
     job.lookedAt = findings().lookedAt;
-    job.verdicts = findings().verdicts;
     const BoardFilter f = filter();
     job.resolution.days = ListDaysOf(f.allDates, f.from, f.to, f.skipBeforeToday, WallNow().date());
     job.resolution.inDoubt = findings().polledDoubt;
-    job.resolution.leftOut = findings().leftOut;
     // A row refused a command for showing another order than its own reply: its number is settled
     // by its own reply again, and one that agrees shows it.
     for (auto it = findings().distrusted.cbegin(); it != findings().distrusted.cend(); ++it) job.resolution.inDoubt.insert(it.key());
@@ -1046,17 +1048,47 @@ void OrderBoardForm::startLoad(int n, LoadStart how, BoardLoadGate::Done done) {
     m_staffChanged.clear();
     const bool handed = RunInBackground(
         BoardLane(m_kind.index), m_laneBusy, this, [kind, job, pending] { return LoadBoardList(*kind, job); },
-        [self, n, done, pending, doubts, reformat = job.reformat](BoardLoadResult result) {
+        [self, n, done, pending, doubts, job](BoardLoadResult result) {
             if (!self) return;
-            if (result.failed)
-                self->keepShownList(result, doubts, reformat);
-            else
+            if (result.failed) {
+                self->keepShownList(result, doubts, job.reformat);
+            } else {
                 self->applyLoad(n, result);
+                // The rows of every order that stands outside values are shown: now the numbers
+                // only typed text gives.
+                if (self && !result.waiting.isEmpty()) {
+                    self->loadTypedNumbers(job, result, done, pending);
+                    return;
+                }
+            }
             if (self) done(!result.failed);
         });
     // The guard lets one load through at a time, so the lane is free; should it not be, the
     // load ends as failed.
     if (!handed) done(false);
+}
+
+void OrderBoardForm::loadTypedNumbers(BoardLoadJob job, const BoardLoadResult& first, BoardLoadGate::Done done,
+                                      std::shared_ptr<PendingBoardLoad> pending) {
+    const auto index = static_cast<size_t>(m_kind.index);
+    job.listRead = first.listRead;
+    job.settingsRead = first.settingsReply;
+    job.reformat = false;
+    job.shown = m_shown;
+    job.lastSettings = g_BoardReplies.g_LastStateReply[index];
+    job.lastList = g_BoardReplies.g_LastListReply[index];
+    m_staffChanged.clear();
+    const BoardKind* kind = &m_kind;
+    QPointer<OrderBoardForm> self(this);
+    const bool handed = RunInBackground(
+        BoardLane(m_kind.index), m_laneBusy, this, [kind, job, pending] { return LoadBoardList(*kind, job); },
+        [self, done, pending](BoardLoadResult result) {
+            if (!self) return;
+            // The list was read whole already: this step fails nothing of it.
+            if (!result.failed) self->applyLoad(0, result);
+            if (self) done(true);
+        });
+    if (!handed) done(true);
 }
 
 QStringList OrderBoardForm::staffCellsOf(int row) const {
@@ -1090,7 +1122,6 @@ void OrderBoardForm::applyLoad(int n, const BoardLoadResult& result) {
     g_BoardReplies.g_LastListReply[index] = result.lastList;
     ClearNotice(BoardListFailedNoticeKey(m_kind));
     m_listApplied = true;
-    findings().verdicts = result.verdicts;
     if (!m_kind.settingsPath.isEmpty()) readSettingsReply(result.settingsReply);
     // From here on a step that fails is passed over.
     readListHead(result.listHead);

@@ -333,6 +333,10 @@ private:
     enum class LoadStart { Waited, Shown, Quiet };
     void startLoad(int n, LoadStart how, BoardLoadGate::Done done);
     void applyLoad(int n, const BoardLoadResult& result);
+    // A whole load's second step: the numbers only typed text gives, loaded over the list its first
+    // step showed (BoardLoadResult::waiting); done once its rows are written.
+    void loadTypedNumbers(BoardLoadJob job, const BoardLoadResult& first, BoardLoadGate::Done done,
+                          std::shared_ptr<PendingBoardLoad> pending);
     // A load whose list failed or came cut: the board stays as it stood, and staff are told.
     void keepShownList(const BoardLoadResult& result, const QSet<QString>& doubts, bool reformat);
     // The cells staff change (ticks) of a row.

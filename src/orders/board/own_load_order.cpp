@@ -1,0 +1,76 @@
+#include "orders/board/own_load_order.h"
+
+#include "common/order_identity.h"
+
+#include <algorithm>
+
+OwnLoadOrder::OwnLoadOrder(QStringView list, const QList<QStringView>& records, QSet<QString> leftOut, int allowance)
+    : m_list(list), m_records(records), m_leftOut(std::move(leftOut)), m_allowance(allowance),
+      m_held(size_t(records.size()), false) {}
+
+size_t OwnLoadOrder::add(Number number) {
+    // Every number comes before the first step: the order is arranged once.
+    Q_ASSERT(!m_arranged);
+    m_numbers.push_back(std::move(number));
+    return m_numbers.size() - 1;
+}
+
+void OwnLoadOrder::arrange() {
+    if (m_arranged) return;
+    m_arranged = true;
+    const auto rank = [this](size_t j) {
+        const Number& n = m_numbers[j];
+        return n.inside ? (m_leftOut.contains(n.number) ? 2 : 3) : n.typersPiece ? 0 : 1;
+    };
+    m_order.resize(m_numbers.size());
+    for (size_t j = 0; j < m_order.size(); ++j) m_order[j] = j;
+    std::stable_sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) {
+        const int ra = rank(a), rb = rank(b);
+        if (ra != rb) return ra < rb;
+        // Outside values, the list's order; inside them, the order they were met in.
+        if (ra >= 2) return false;
+        const qsizetype fa = m_numbers[a].at.empty() ? -1 : m_numbers[a].at.front();
+        const qsizetype fb = m_numbers[b].at.empty() ? -1 : m_numbers[b].at.front();
+        return fa < fb;
+    });
+}
+
+std::optional<OwnLoadOrder::Step> OwnLoadOrder::next(bool inside) {
+    arrange();
+    if (m_next >= m_order.size()) return std::nullopt;
+    const size_t j = m_order[m_next];
+    const Number& n = m_numbers[j];
+    if (allHeld(j)) {
+        ++m_next;
+        return Step{j, What::Held};
+    }
+    if (n.inside && !inside) return std::nullopt;
+    ++m_next;
+    if (n.inside && m_insideLoads++ >= m_allowance) {
+        m_notLoaded << n.number;
+        return Step{j, What::Beyond};
+    }
+    return Step{j, What::Load};
+}
+
+bool OwnLoadOrder::insideToCome() const {
+    for (size_t k = m_next; k < m_order.size(); ++k)
+        if (m_numbers[m_order[k]].inside) return true;
+    return false;
+}
+
+std::vector<qsizetype> OwnLoadOrder::hold(QStringView span, const std::vector<qsizetype>& at) {
+    std::vector<qsizetype> found;
+    if (span.isEmpty() || at.empty()) return found;
+    for (const qsizetype h : RecordsHeldBy(m_list, m_records, span, at)) {
+        if (m_held[size_t(h)]) continue;
+        m_held[size_t(h)] = true;
+        found.push_back(h);
+    }
+    return found;
+}
+
+bool OwnLoadOrder::allHeld(size_t number) const {
+    const std::vector<qsizetype>& at = m_numbers[number].at;
+    return !at.empty() && std::all_of(at.cbegin(), at.cend(), [this](qsizetype i) { return held(i); });
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include "orders/board/board_rows.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringView>
+
+// What orders' own replies said of a list's records, kept once for the four boards and the two
+// polls: the poll and the board of a kind read the same list, and what either of them learnt of a
+// record (it is its number's order, it is not, the server knows no such order, its customer's text
+// shaped the order's reply, the records its value holds) is the other's too. A record is known by
+// its text at rest: the minutes the server counts to or since an order change its record every
+// minute and change nothing of what the record is. What was said of a record stands while a list
+// gives it unchanged at rest, and goes once no road's last list gives it.
+
+// A record's text at rest: its digest with the values of the fields the server rewrites by itself
+// (the minutes counted, `timeeffect`) left out. The same as the record's own digest where it gives
+// no such field.
+RecordDigest RecordAtRest(QStringView record);
+// The key a record is kept under (VerdictKey of its digest at rest).
+quint64 VerdictKey(const RecordDigest& digest);
+
+// What the memory keeps of one record.
+struct KeptVerdict {
+    // What the own reply of the record's number said of it, as both roads read it.
+    enum class Said : quint8 {
+        Nothing,    // no load said anything of it (a board's row of a record no reply weighed)
+        Order,      // the record is its number's order (`state`: the state that reply gave)
+        OtherOrder, // the reply is another order than the record states
+        NoOrder,    // the reply held no order: the server knows none, or answered empty once
+        NeedsLook,  // a customer's text shaped that reply too: staff handle the order by hand
+    };
+    Said said = Said::Nothing;
+    QString number;  // the number its own reply was loaded for
+    QString state;
+    // The reply settles its number for the notices of unread orders (OrderLeftUnread).
+    bool settles = false;
+    // NoOrder: the program knew an order by the number by some road when its reply held none (a
+    // load that came back empty once): it is asked again in turn. A number only typed text gives
+    // is not, while its record stands.
+    bool known = false;
+    // What that reply held in a value (TypedRecordsSpan), where the record is its typer's: the
+    // records that text stands over are the customer's text at every read, loaded or not.
+    QString held;
+    // When it was said (a count of the memory's writes): of the numbers whose replies held no
+    // order, the one asked longest ago is asked again first.
+    quint64 stamp = 0;
+
+    // How a board showed the record, where one did (the board's own word; none under other
+    // settings): the row made of its own reply, a record that is not the order (its row, not
+    // readable), or one dropped for another record of the same order.
+    enum Kind { None, Forged, OwnRow, Dropped } kind = None;
+    BoardRow row;
+
+    // The roads whose last whole list gave it (ListRoad bits); it goes once none does.
+    quint8 roads = 0;
+};
+using KeptVerdicts = QHash<quint64, KeptVerdict>;
+
+// The two roads that read a kind's list: a board's window and the poll of its kind.
+enum class ListRoad : quint8 { Board = 1, Poll = 2 };
+
+// The memory, by board (0 reservation, 1 takeout, 2 waiting, 3 delivery). Any thread.
+namespace OwnReplyMemory {
+// What it holds of the board's records now.
+KeptVerdicts Of(int board);
+// Whether it holds anything of the board's records (a list no customer typed into costs nothing).
+bool Holds(int board);
+// What a read of the road found: each record's entry as the read left it, written over what the
+// memory holds unless the memory heard later of the record's reply (an entry's `stamp`), a board's
+// row always the board's. `whole`: the read weighed the road's whole list, and every entry it
+// used is in `kept`: any other is no longer the road's.
+void Keep(int board, ListRoad road, const KeptVerdicts& kept, bool whole);
+// The numbers only typed text gives that the last read of the kind's list (a board's or the
+// poll's) left out of the few loads they take: the next read of either loads them first of those.
+QSet<QString> LeftOut(int board);
+void SetLeftOut(int board, QSet<QString> numbers);
+void AddLeftOut(int board, const QSet<QString>& numbers);
+// A record staff were refused a command on: what was said of it no longer stands.
+void Forget(int board, quint64 key);
+// Everything said of the board's records, and the numbers left out: as at the program's start.
+void Forget(int board);
+// The next stamp to write an entry with.
+quint64 NextStamp();
+}  // namespace OwnReplyMemory
