@@ -309,9 +309,11 @@ TEST(OrderIdentity, RecordsBetweenThePiecesOfASplitRecordAreEnclosed) {
 }
 
 // The records an order's own reply holds in a value are those its customer typed there, wherever
-// the server writes the order's number (before the value or after it), and only those: a record of
-// the same text the server wrote beside the typer's record, before or after it, is not held, nor is
-// anything where the reply's value holds no record tag or stands nowhere in the list.
+// the server writes the order's number (before the value or after it), the last of them ending
+// where the value ends included, and only those: a record of the same text the server wrote beside
+// the typer's record, before or after it, is not held, nor are the records of the same text typed
+// in another customer's value wholly before or after the order's own record, nor anything where
+// the reply's value holds no record tag or stands nowhere in the list.
 TEST(OrderIdentity, AnOwnReplyHoldsOnlyTheRecordsItsCustomerTypedInItsValue) {
     const QString copy = QStringLiteral("num[900]numYN[대기]YNmemo[a]memo");
     const QString typed = QStringLiteral("x]memo</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs><menurzzs>") + copy +
@@ -337,6 +339,21 @@ TEST(OrderIdentity, AnOwnReplyHoldsOnlyTheRecordsItsCustomerTypedInItsValue) {
          QStringLiteral("<menurzzs>YN[대기]YNmemo[</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs><menurzzs>]memonum[5]num</menurzzs>") +
              honest + QStringLiteral("<menurzzs>num[7]numYN[대기]YN</menurzzs>"),
          QStringLiteral("num[5]num memo[</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs><menurzzs>]memo"), {1}},
+        // The value ends with a typed record's own end tag: that record stands inside it whole.
+        {"a value ending exactly with a record's end tag",
+         QStringLiteral("<menurzzs>num[5]numYN[대기]YNmemo[x]memo</menurzzs><menurzzs>") + copy +
+             QStringLiteral("</menurzzs>]memo</menurzzs>") + honest,
+         QStringLiteral("num[5]num memo[x]memo</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs>]memo"), {1}},
+        // The same text in another customer's value, wholly before or wholly after the order's own
+        // record: that customer's typing, not this order's, and the records in it are not held.
+        {"the same text ending before the order's own record",
+         QStringLiteral("<menurzzs>num[6]numYN[대기]YNmemo[") + typed + QStringLiteral("]memo</menurzzs>") +
+             QStringLiteral("<menurzzs>num[5]numYN[대기]YNmemo[a]memo</menurzzs>"),
+         reply, {}},
+        {"the same text beginning after the order's own record",
+         QStringLiteral("<menurzzs>num[5]numYN[대기]YNmemo[a]memo</menurzzs>") + QStringLiteral("<menurzzs>num[6]numYN[대기]YNmemo[") +
+             typed + QStringLiteral("]memo</menurzzs>"),
+         reply, {}},
         {"a value that holds no record tag", numberFirst, QStringLiteral("num[5]num memo[x]memo"), {}},
         {"another value than the list's", numberFirst, QStringLiteral("memo[y</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs>]memo"), {}},
     };

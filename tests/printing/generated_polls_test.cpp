@@ -961,4 +961,149 @@ TEST_F(GeneratedPolls, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) 
     PrintOwnLoadFigures(loadsOf, 5);
 }
 
+// The polls all day beside a memo of typed copies: twenty orders of today, most of them waiting,
+// one customer's memo typing whole copies of records (an honest order's, its own order's, or in
+// numbers no order holds) in one of four ways (its value running on over them, ended and opened
+// again, ended before them, or its own record's other fields typed around them, so every record
+// reads whole), its memo first, in the middle, last or anywhere in each record, the number first,
+// after the memo or last. The server counts every order's minutes down between any two polls. The
+// first poll accepts every honest waiting order once; the nine after it cost at most one own load
+// each; no notice names a typed number as an unread order, in any poll.
+TEST_F(GeneratedPolls, TypedCopiesCostTheirLoadsOnceAcrossPollsWhileTheMinutesCountDown) {
+    struct Case {
+        int type, form, memoAt, numberAt, copies, k;
+    };
+    static const char* const forms[] = {"its value running on", "its value reopened", "its value ended before them",
+                                        "its own fields typed around them"};
+    static const char* const memoAt[] = {"the memo first", "the memo in the middle", "the memo last", "each record its own order"};
+    static const char* const numberAt[] = {"the number first", "the number after the memo", "the number last"};
+    static const char* const copyKinds[] = {"copies of an honest order", "copies of its own order", "copies in numbers no order holds"};
+    std::vector<Case> table;
+    for (unsigned v = 0; v < 12; ++v) table.push_back({int(v % 2), int(v % 4), int(v / 3 % 4), int(v / 2 % 3), int(v % 3), 200});
+    table.push_back({0, 3, 1, 1, 2, 2000});
+    table.push_back({1, 0, 3, 2, 2, 2000});
+    int lists = 0, waiting = 0, acceptedFirst = 0, laterLoads = 0, mostLater = 0, typedNamed = 0;
+    std::map<int, std::vector<int>> loadsByCopies;
+    for (const Case& c : table) {
+        SCOPED_TRACE(testing::Message() << (c.type == 0 ? "takeout, " : "delivery, ") << c.k << " " << copyKinds[c.copies] << ", "
+                                        << forms[c.form] << ", " << memoAt[c.memoAt] << ", " << numberAt[c.numberAt]);
+        ++lists;
+        const int base = 70000 + lists * 100;
+        std::mt19937 random(static_cast<unsigned>(lists));
+        std::vector<Order> truth;
+        for (int i = 0; i < 20; ++i) {
+            Order o{c.type, base + i * 2, 0, i % 4 == 3 ? (c.type == 0 ? "접수" : "수락") : "대기",
+                    orderFields(day(0), "11:" + std::to_string(10 + i), "010-7" + std::to_string(300 + i) + "-5555")};
+            o.fields["timeeffect"] = "40";
+            std::vector<std::string> names;
+            for (const auto& field : o.fields)
+                if (field.first != "memo") names.push_back(field.first);
+            if (c.memoAt == 3) std::shuffle(names.begin(), names.end(), random);
+            const size_t at = c.memoAt == 0 ? 0 : c.memoAt == 1 ? names.size() / 2 : c.memoAt == 2 ? names.size()
+                                                                                  : size_t(random() % (names.size() + 1));
+            names.insert(names.begin() + qsizetype(at), "memo");
+            o.listOrder = names;
+            const auto memo = std::find(o.listOrder.begin(), o.listOrder.end(), "memo");
+            if (c.numberAt == 0) o.listOrder.insert(o.listOrder.begin(), "num");
+            if (c.numberAt == 1) o.listOrder.insert(memo + 1, "num");
+            if (c.numberAt == 2) o.listOrder.push_back("num");
+            o.fields["num"] = std::to_string(o.num);
+            truth.push_back(o);
+        }
+        const size_t typerAt = 4 + size_t(lists) % 12;
+        Order& typer = truth[typerAt];
+        const Order& copied = c.copies == 1 ? typer : truth[(typerAt + 7) % truth.size()];
+        store(truth);
+        const auto recordOf = [&](int num) {
+            std::string record;
+            server.withStore([&](FakeStore& s) {
+                if (c.type == 0)
+                    record = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num)));
+                else
+                    for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                        if (o.num == num) record = DeliveryFakeRecord(o);
+            });
+            return record;
+        };
+        const std::string record = recordOf(copied.num), own = recordOf(typer.num);
+        const std::string was = tagged("num", std::to_string(copied.num));
+        std::vector<std::string> copies;
+        QStringList typedNumbers;
+        for (int i = 0; i < c.k; ++i) {
+            std::string copy = record;
+            if (c.copies == 2) {
+                copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(base + 50 + i)));
+                typedNumbers << QString::number(base + 50 + i);
+            }
+            copies.push_back(copy);
+        }
+        std::string typed;
+        if (c.form == 3) {
+            const size_t from = own.find("memo["), to = own.find("]memo", from);
+            typed = "x]memo" + own.substr(to + 5);
+            for (const std::string& r : copies) typed += "</menurzzs><menurzzs>" + r;
+            typed += "</menurzzs><menurzzs>" + own.substr(0, from) + "memo[x";
+        } else {
+            typed = c.form == 0 ? "부탁해요" : "x]memo";
+            for (const std::string& r : copies) typed += "</menurzzs><menurzzs>" + r;
+            typed += c.form == 1 ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝";
+        }
+        typer.fields["memo"] = typed;
+        typer.typer = true;
+        g_OrderPolling.g_FirstPoll = {};
+        const auto acceptedBefore = acceptances();
+        const std::string detail = c.type == 0 ? "/Admin/TOstateload.php" : "/Admin/deliveryorderload.php";
+        std::vector<int> loads;
+        for (int poll = 0; poll < 10; ++poll) {
+            // The server counts the minutes down.
+            for (Order& o : truth) o.fields["timeeffect"] = std::to_string(40 - poll);
+            store(truth);
+            while (DismissShownNotice()) {
+            }
+            surface.notices.clear();
+            const int before = server.requestCount(detail);
+            this->poll(c.type);
+            loads.push_back(server.requestCount(detail) - before);
+            const QString all = surface.notices.join(u'\n');
+            if (poll == 0) {
+                auto accepted = acceptances();
+                for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
+                for (const Order& o : truth) {
+                    if (o.typer || o.state != "대기") continue;
+                    ++waiting;
+                    const int times = accepted[std::make_pair(c.type, o.num)];
+                    acceptedFirst += times == 1;
+                    EXPECT_EQ(times, 1) << o.num << " not accepted at the first poll:\n" << all.toStdString();
+                }
+                // The server moved the orders it accepted on: the list says so from here on.
+                for (Order& o : truth)
+                    if (!o.typer && o.state == "대기") o.state = c.type == 0 ? "접수" : "수락";
+            } else {
+                EXPECT_LE(loads.back(), 1) << "poll " << poll + 1 << ":\n" << all.toStdString();
+                laterLoads += loads.back();
+                mostLater = std::max(mostLater, loads.back());
+            }
+            if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(all)) {
+                for (const QString& n : unread->numbers)
+                    if (typedNumbers.contains(n)) {
+                        ++typedNamed;
+                        ADD_FAILURE() << "poll " << poll + 1 << " names the typed " << n.toStdString() << ":\n" << all.toStdString();
+                        break;
+                    }
+            }
+        }
+        std::vector<int>& most = loadsByCopies[c.k];
+        most.resize(loads.size());
+        for (size_t i = 0; i < loads.size(); ++i) most[i] = std::max(most[i], loads[i]);
+    }
+    std::cout << "[ typed copies over time ] " << table.size() << " lists polled ten times, the minutes counted down before each: "
+              << acceptedFirst << " of " << waiting << " honest waiting orders accepted at the first poll; own loads after it at most "
+              << mostLater << " a poll (" << laterLoads << " in all); " << typedNamed << " notices naming a typed number" << std::endl;
+    for (const auto& [k, most] : loadsByCopies) {
+        std::cout << "[ typed copies over time ] " << k << " copies, the most own loads at each of the ten polls:";
+        for (const int n : most) std::cout << ' ' << n;
+        std::cout << std::endl;
+    }
+}
+
 }  // namespace generated_polls_test

@@ -8,6 +8,7 @@
 // number first, after the memo or last, and its fields glued or spaced. What the generator wrote
 // is the truth: the board's rows are held to the rows the same board shows of the same orders with
 // plain texts, never to what the board itself read.
+#include "common/clock.h"
 #include "common/text_utils.h"
 #include "fake_server/endpoints_delivery.h"
 #include "fake_server/endpoints_reservation.h"
@@ -15,6 +16,8 @@
 #include "fake_server/endpoints_waiting.h"
 #include "orders/board/known_numbers.h"
 #include "orders/board/own_resolution.h"
+#include "orders/delivery/delivery_accept.h"
+#include "printing/order_polling.h"
 #include "orders/board/ui/order_board_form.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -342,6 +345,8 @@ protected:
         s.notice = surface.notices.join(u'\n');
         return s;
     }
+    // Twenty orders of today on the board (twentyOfToday), made from the fake's samples.
+    std::vector<Order> twentyOfToday(const Board& b, unsigned seed);
     ScopedMessageBox boxes;
 };
 
@@ -639,10 +644,10 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
 // server's closing alone after them.
 enum class Typed { RunOn, Reopened, EndedAlone };
 const char* const kTypedNames[] = {"its value running on", "its value reopened", "its value ended before them"};
-std::string typedRecords(const std::vector<std::string>& records, Typed how) {
-    std::string typed = how == Typed::RunOn ? "부탁해요" : "x]memo";
+std::string typedRecords(const std::vector<std::string>& records, Typed how, const std::string& field = "memo") {
+    std::string typed = how == Typed::RunOn ? "부탁해요" : "x]" + field;
     for (const std::string& r : records) typed += "</menurzzs><menurzzs>" + r;
-    return typed + (how == Typed::Reopened ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
+    return typed + (how == Typed::Reopened ? "</menurzzs><menurzzs>" + field + "[x" : "</menurzzs><menurzzs>끝");
 }
 
 // Twenty orders of today, in the states the board's list gives, two numbers apart.
@@ -660,6 +665,13 @@ std::vector<Order> twentyOfToday(const Board& b, const std::vector<Order>& sampl
                 plain.push_back(o);
             }
     return plain;
+}
+
+std::vector<Order> GeneratedLists::twentyOfToday(const Board& b, unsigned seed) {
+    std::vector<Order> samples;
+    server.withStore([&](FakeStore& f) { samples = b.read(f); });
+    Generator g(seed + unsigned(b.kind.index));
+    return generated_lists_test::twentyOfToday(b, samples, g);
 }
 
 // A record as the server wrote it, in another number.
@@ -688,10 +700,7 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
     unsigned variant = 0;
     for (const Board& b : kBoards) {
         SCOPED_TRACE(b.name);
-        std::vector<Order> samples;
-        server.withStore([&](FakeStore& f) { samples = b.read(f); });
-        Generator g(4242u + unsigned(b.kind.index));
-        const std::vector<Order> plain = twentyOfToday(b, samples, g);
+        const std::vector<Order> plain = twentyOfToday(b, 4242u);
         server.setFieldOrder(b.kind.listPath.toStdString(), FieldOrder{});
         server.withStore([&](FakeStore& f) { b.write(f, plain); });
         std::set<QString> listed;
@@ -827,10 +836,7 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
 // orders and the few beyond them.
 TEST_F(GeneratedLists, TypedCopiesThatTieWithTheServersRecordsCostABoundedNumberOfLoads) {
     const Board& b = kBoards[0];
-    std::vector<Order> samples;
-    server.withStore([&](FakeStore& f) { samples = b.read(f); });
-    Generator g(977u);
-    std::vector<Order> typed = twentyOfToday(b, samples, g);
+    std::vector<Order> typed = twentyOfToday(b, 977u);
     for (Order& o : typed) {
         o.listOrder = {"num", "day", "YN"};
         for (const auto& field : o.fields)
@@ -932,6 +938,186 @@ TEST_F(GeneratedLists, OneCustomersTextReachesOnlyItsOwnRow) {
         if (forgerRow > 0) total += ToNumber(board->SPR->text(TakeoutCol::Amount, forgerRow));
         EXPECT_EQ(ToNumber(board->합계->text()), total);
         EXPECT_LT(ToNumber(board->합계->text()), 90000);
+    }
+}
+
+
+// A board left open all day beside the poll: one customer's memo types whole copies of records (of
+// an honest order's, of its own order's, or in numbers no order holds) in one of four ways (its
+// value running on over them, ended and opened again, ended before them, or its own record's other
+// fields typed around them, so that every record of the list reads whole), its memo written first,
+// in the middle, last or anywhere in each record, the number first, after the memo or last. The
+// server counts every order's minutes down between any two reads, and a minute passes. The board
+// shows every honest order at its first load; after it, the ten loads it keeps on making cost at
+// most one own load each, whatever the customer typed; no notice names a typed number as an unread
+// order; and the poll of the kind, reading the same list, loads none of the typed numbers either
+// and names none of them: what either road heard of a record is the other's.
+enum class Around { RunOn, Reopened, EndedAlone, OwnFields };
+const char* const kAroundNames[] = {"its value running on", "its value reopened", "its value ended before them",
+                                    "its own fields typed around them"};
+const char* const kMemoAtNames[] = {"the memo first", "the memo in the middle", "the memo last", "each record its own order"};
+const char* const kNumberAtNames[] = {"the number first", "the number after the memo", "the number last"};
+const char* const kCopyNames[] = {"copies of an honest order", "copies of its own order", "copies in numbers no order holds"};
+
+TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
+    struct Case {
+        int form, memoAt, numberAt, copies, k;
+    };
+    std::optional<TestClock> clock;
+    clock.emplace(DayClockStart(30));
+    useProgramFolders();
+    kTOTakeToAccept.write(0);
+    kDeliveryTakeToAccept.write(0);
+    int cases = 0, honest = 0, shownFirst = 0, mostLater = 0, laterLoads = 0, pollLoads = 0, typedNamed = 0;
+    std::map<int, std::vector<int>> loadsByCopies;  // copies: the most own loads at each look
+    unsigned variant = 0;
+    for (const Board& b : kBoards) {
+        SCOPED_TRACE(b.name);
+        const std::vector<Order> plain = twentyOfToday(b, 5151u);
+        const std::string field = &b.kind == &WaitingBoardKind() ? "names" : "memo";
+        const std::string detail = b.kind.own.detailPath.toStdString();
+        std::vector<Case> table;
+        for (int i = 0; i < 6; ++i, ++variant)
+            table.push_back({int(variant % 4), int(variant / 4 % 4), int(variant / 2 % 3), int(variant % 3), 200});
+        if (b.kind.index == 1) table.push_back({int(Around::OwnFields), 1, 1, 2, 2000});
+        if (b.kind.index == 3) table.push_back({int(Around::RunOn), 3, 2, 2, 2000});
+        for (const Case& c : table) {
+            SCOPED_TRACE(testing::Message() << c.k << " " << kCopyNames[c.copies] << ", " << kAroundNames[c.form] << ", "
+                                            << kMemoAtNames[c.memoAt] << ", " << kNumberAtNames[c.numberAt]);
+            b.unload();
+            // What the program knew of these orders before: nothing.
+            OwnReplyMemory::Forget(b.kind.index);
+            NoteKnownOrderNumbers(b.kind.index, KnownRoad::Board, {});
+            NoteKnownOrderNumbers(b.kind.index, KnownRoad::Poll, {});
+            std::vector<Order> typed = plain;
+            std::mt19937 random(variant);
+            for (Order& o : typed) {
+                o.fields["timeeffect"] = "40";
+                std::vector<std::string> names;
+                for (const auto& f : o.fields)
+                    if (f.first != field) names.push_back(f.first);
+                if (c.memoAt == 3) std::shuffle(names.begin(), names.end(), random);
+                const size_t at = c.memoAt == 0 ? 0 : c.memoAt == 1 ? names.size() / 2 : c.memoAt == 2 ? names.size()
+                                                                                      : size_t(random() % (names.size() + 1));
+                names.insert(names.begin() + qsizetype(at), field);
+                o.listOrder = {"day", "YN"};
+                o.listOrder.insert(o.listOrder.end(), names.begin(), names.end());
+                const auto memo = std::find(o.listOrder.begin(), o.listOrder.end(), field);
+                if (c.numberAt == 0) o.listOrder.insert(o.listOrder.begin(), "num");
+                if (c.numberAt == 1) o.listOrder.insert(memo + 1, "num");
+                if (c.numberAt == 2) o.listOrder.push_back("num");
+            }
+            const size_t typerAt = 4 + variant % 12;
+            const Order& copied = c.copies == 1 ? typed[typerAt] : typed[(typerAt + 7) % typed.size()];
+            std::string record, own;
+            server.withStore([&](FakeStore& f) {
+                b.write(f, typed);
+                record = b.recordText(f, copied.num);
+                own = b.recordText(f, typed[typerAt].num);
+            });
+            std::vector<std::string> copies;
+            QStringList typedNumbers;
+            for (int i = 0; i < c.k; ++i) {
+                const long long n = c.copies == 2 ? b.firstNum + 900 + i : copied.num;
+                copies.push_back(inNumber(record, copied.num, n));
+                if (c.copies == 2) typedNumbers << QString::number(n);
+            }
+            if (Around(c.form) == Around::OwnFields) {
+                // The typer's record before its memo and after it, typed around the copies: the
+                // piece before them and the piece after them each read as a whole record.
+                const std::string open = field + "[", close = "]" + field;
+                const size_t from = own.find(open), to = own.find(close, from);
+                std::string around = "x" + close + own.substr(to + close.size());
+                for (const std::string& r : copies) around += "</menurzzs><menurzzs>" + r;
+                typed[typerAt].fields[field] = around + "</menurzzs><menurzzs>" + own.substr(0, from) + open + "x";
+            } else {
+                typed[typerAt].fields[field] = typedRecords(copies, Typed(c.form), field);
+            }
+            while (DismissShownNotice()) {
+            }
+            surface.notices.clear();
+            OrderBoardForm* board = b.open();
+            board->show();
+            board->chk전체->setChecked(true);
+            board->chk오늘이전_제외->setChecked(true);
+            board->cob상태->setCurrentIndex(0);
+            std::vector<int> loads;
+            for (int look = 0; look < 10; ++look) {
+                // The server counts the minutes down, and one passes.
+                for (Order& o : typed) o.fields["timeeffect"] = std::to_string(40 - look);
+                server.withStore([&](FakeStore& f) { b.write(f, typed); });
+                clock->advanceMs(61'000);
+                const int before = server.requestCount(detail);
+                ASSERT_TRUE(board->forceLoad(0));
+                loads.push_back(server.requestCount(detail) - before);
+                if (look == 0) {
+                    for (const Order& o : typed) {
+                        if (o.num == typed[typerAt].num) continue;
+                        ++honest;
+                        const bool shown = board->SPR->findRow(1, QString::number(o.num)) > 0;
+                        shownFirst += shown;
+                        EXPECT_TRUE(shown) << o.num << " not shown at the first load:\n" << surface.notices.join(u'\n').toStdString();
+                    }
+                } else {
+                    EXPECT_LE(loads.back(), 1) << "look " << look + 1;
+                    laterLoads += loads.back();
+                    mostLater = std::max(mostLater, loads.back());
+                }
+            }
+            // Once the typer's own reply held them, no typed number is an unread order.
+            const auto namesTyped = [&typedNumbers](const QString& notices) {
+                for (const QString& line : notices.split(u'\n'))
+                    if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(line))
+                        for (const QString& n : unread->numbers)
+                            if (typedNumbers.contains(n)) return n;
+                return QString();
+            };
+            const QString boardNamed = namesTyped(surface.notices.join(u'\n'));
+            EXPECT_EQ(boardNamed, QString()) << surface.notices.join(u'\n').toStdString();
+            typedNamed += !boardNamed.isEmpty();
+            std::vector<int>& most = loadsByCopies[c.k];
+            most.resize(loads.size());
+            for (size_t i = 0; i < loads.size(); ++i) most[i] = std::max(most[i], loads[i]);
+            // The poll reads the same list, twice, the minutes counted down between: it loads no typed
+            // number the board settled, and names none.
+            if (&b.kind == &TakeoutBoardKind() || &b.kind == &DeliveryBoardKind()) {
+                for (int poll = 0; poll < 2; ++poll) {
+                    for (Order& o : typed) o.fields["timeeffect"] = std::to_string(29 - poll);
+                    server.withStore([&](FakeStore& f) { b.write(f, typed); });
+                    surface.notices.clear();
+                    const int before = server.requestCount(detail);
+                    const auto asked = server.requests().size();
+                    if (&b.kind == &TakeoutBoardKind())
+                        PollTakeoutOrders();
+                    else
+                        PollDeliveryOrders();
+                    QStringList typedLoads;
+                    const std::vector<FakeRequest> requests = server.requests();
+                    for (size_t q = asked; q < requests.size(); ++q)
+                        if (requests[q].path == detail) {
+                            const QString n = requests[q].qfield(b.kind.own.numberKey.toStdString());
+                            if (typedNumbers.contains(n)) typedLoads << n;
+                        }
+                    EXPECT_EQ(typedLoads, QStringList()) << "poll " << poll + 1;
+                    pollLoads += server.requestCount(detail) - before;
+                    const QString pollNamed = namesTyped(surface.notices.join(u'\n'));
+                    EXPECT_EQ(pollNamed, QString()) << surface.notices.join(u'\n').toStdString();
+                    typedNamed += !pollNamed.isEmpty();
+                }
+            }
+            ++cases;
+            b.unload();
+        }
+    }
+    EXPECT_EQ(shownFirst, honest);
+    std::cout << "[ typed copies over time ] " << cases << " boards left open for ten loads, the minutes counted down before each: "
+              << shownFirst << " of " << honest << " honest orders shown at the first load; own loads after it at most "
+              << mostLater << " a load (" << laterLoads << " in all); the polls of the same lists " << pollLoads
+              << " own loads, none of a typed number; " << typedNamed << " notices naming a typed number" << std::endl;
+    for (const auto& [k, most] : loadsByCopies) {
+        std::cout << "[ typed copies over time ] " << k << " copies, the most own loads at each of the ten loads:";
+        for (const int n : most) std::cout << ' ' << n;
+        std::cout << std::endl;
     }
 }
 

@@ -551,11 +551,13 @@ TEST(OwnOrder, ARecordNoRowTookBecomesAnUnreadRowNamingItsNumber) {
 
 // A board's read loads every number a record outside other records' values gives, in the list's
 // order, a number a poll found among them wherever its records stand; then, of the numbers only
-// records inside a value give, the few the allowance lets it, and at the next read those it left
-// out first.
+// records inside a value give, four (the allowance, a figure of its own: a test written with its
+// name would pass with any), and at the next read those it left out first. A whole load's first
+// step loads none of them: it shows what stands outside values, and names none of them as not
+// loaded (a second step loads them).
 TEST(OwnOrder, ABoardLoadsEveryNumberOutsideValuesAndAFewInsideThemThoseLeftOutFirst) {
     const BoardKind& kind = TakeoutBoardKind();
-    constexpr int inside = kOwnLoadAllowance + 3;  // 5000 on, the last of them one the poll found
+    constexpr int inside = 7;  // 5000 on, the last of them one the poll found
     const auto records = [] {
         std::vector<ListedRecord> out;
         for (int n = 5000; n < 5000 + inside + 3; ++n) {
@@ -584,19 +586,33 @@ TEST(OwnOrder, ABoardLoadsEveryNumberOutsideValuesAndAFewInsideThemThoseLeftOutF
     };
     ListResolution by;
     by.checkAll = true;
+    // The first step of a whole load: the four outside values only.
+    {
+        by.insideNow = false;
+        std::vector<ListedRecord> first = records();
+        KeptVerdicts keep;
+        QStringList notLoaded, waiting;
+        EXPECT_EQ(ResolveListedNumbers(kind, {}, first, {}, keep, load, by, &notLoaded, nullptr, &waiting), 4);
+        EXPECT_EQ(loaded, numbers(5000 + inside - 1, 4));
+        EXPECT_EQ(notLoaded, QStringList());
+        EXPECT_EQ(waiting, numbers(5000, inside - 1));
+        for (const ListedRecord& r : first) EXPECT_EQ(r.dropped, r.enclosed && r.number != found) << r.number.toStdString();
+        loaded.clear();
+        by.insideNow = true;
+    }
     std::vector<ListedRecord> first = records();
     KeptVerdicts keep;
     QStringList notLoaded;
-    EXPECT_EQ(ResolveListedNumbers(kind, {}, first, {}, keep, load, by, &notLoaded), 4 + kOwnLoadAllowance);
-    EXPECT_EQ(loaded, numbers(5000 + inside - 1, 4) + numbers(5000, kOwnLoadAllowance));
-    EXPECT_EQ(notLoaded, numbers(5000 + kOwnLoadAllowance, inside - 1 - kOwnLoadAllowance));
+    EXPECT_EQ(ResolveListedNumbers(kind, {}, first, {}, keep, load, by, &notLoaded), 8);
+    EXPECT_EQ(loaded, numbers(5000 + inside - 1, 4) + numbers(5000, 4));
+    EXPECT_EQ(notLoaded, numbers(5004, 2));
     // The next read: what was left out comes first of the few.
     loaded.clear();
     by.leftOut = QSet<QString>(notLoaded.cbegin(), notLoaded.cend());
     std::vector<ListedRecord> next = records();
     QStringList notLoadedNext;
-    EXPECT_EQ(ResolveListedNumbers(kind, {}, next, {}, keep, load, by, &notLoadedNext), 4 + kOwnLoadAllowance);
-    EXPECT_EQ(loaded.mid(4), notLoaded + numbers(5000, kOwnLoadAllowance - int(notLoaded.size())));
+    EXPECT_EQ(ResolveListedNumbers(kind, {}, next, {}, keep, load, by, &notLoadedNext), 8);
+    EXPECT_EQ(loaded.mid(4), numbers(5004, 2) + numbers(5000, 2));
     NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {});
 }
 
