@@ -40,6 +40,7 @@
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
 #include "state/main_surface.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
@@ -139,6 +140,7 @@ protected:
         g_Selection.g_MenuSelection.clear();
     }
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frmMenuSelectMain>();
         UnloadForm<frm웨이팅_수정>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

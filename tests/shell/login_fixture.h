@@ -14,6 +14,7 @@
 #include "shell/ui/frm_login.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 
@@ -41,6 +42,7 @@ protected:
         g_Settings.WriteValue(QStringLiteral("Set"), QStringLiteral("ServerURL"), server.baseUrl());
     }
     void TearDown() override {
+        EndBackgroundWork();
         if (LoginWindowLoaded()) delete LoginWindow();
         UnloadMainMDI();
         server.stop();

@@ -12,7 +12,9 @@ namespace {
 // test changed, so no test depends on the ones that ran before it.
 class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo&) override {
-        // A background job still running would meet the next test's globals.
+        // A background job still running would meet the next test's globals: the lanes end as the
+        // program's do at its end, what they handed over is delivered, and the reset opens them again.
+        StopAllLanes(60000);
         WaitForBackgroundWork(60000);
         ResetAllGlobals();
         RecordingMessageBox::installDefault();
