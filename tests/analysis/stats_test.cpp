@@ -11,6 +11,7 @@
 #include "fake_server/endpoints_analysis.h"
 #include "fake_server/endpoints_login.h"
 #include "points/coupons.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/grid_mouse.h"
 #include "support/qstring_printer.h"
@@ -56,6 +57,7 @@ protected:
         g_Analysis = AnalysisGlobals{};
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetHttpTimeoutsOverride(std::nullopt);
         FakeServerFolder::TearDown();
     }
@@ -395,6 +397,7 @@ protected:
         g_Analysis.g_UnregisteredCount = {1, 1, 1, 1};
     }
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frm통계>();
         QApplication::processEvents();
         g_Points = PointsGlobals{};

@@ -12,6 +12,7 @@
 #include "fake_server/fake_server.h"
 #include "qstring_printer.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/temp_program_folder.h"
 
 #include <QFileInfo>
@@ -33,6 +34,7 @@ protected:
         g_Shell.g_ServerURL = server.baseUrl();
     }
     void TearDown() override {
+        EndBackgroundWork();
         EXPECT_TRUE(server.violations().empty());
         server.stop();
         SetHttpTimeoutsOverride(std::nullopt);

@@ -3,6 +3,7 @@
 #include "catalogue/nuv_escape.h"
 #include "qstring_printer.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/temp_program_folder.h"
 
 namespace order_text_test {
@@ -14,6 +15,7 @@ protected:
         g_Shell.g_MenuSep = u("◈");
     }
     void TearDown() override {
+        EndBackgroundWork();
         g_Shell = ShellGlobals{};
         TempProgramFolder::TearDown();
     }

@@ -4,6 +4,7 @@
 #include "common/timing.h"
 #include "fake_server/fake_server.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/settled_window.h"
 
 #include <QCoreApplication>
@@ -42,6 +43,7 @@ protected:
         SetHttpTimeoutsOverride(HttpTimeouts{600000, 600000, 600000, 600000});
     }
     void TearDown() override {
+        EndBackgroundWork();
         m_server.holdPath(kHeldPath, false);
         m_server.stop();
         g_Shell.g_LoginID.clear();

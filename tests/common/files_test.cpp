@@ -1,6 +1,7 @@
 #include "common/cp949.h"
 #include "common/files.h"
 #include "common/paths.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 
@@ -26,6 +27,7 @@ protected:
         });
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetMakeDirectoryDelay(nullptr);
         SetProcessKiller(nullptr);
         TempProgramFolder::TearDown();

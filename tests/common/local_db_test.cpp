@@ -1,5 +1,6 @@
 #include "common/local_db.h"
 
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 
@@ -17,6 +18,7 @@ protected:
         SetJetRandom([] { return 0.5; });
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetJetRetryWait(nullptr);
         SetJetRandom(nullptr);
         TempProgramFolder::TearDown();

@@ -1,5 +1,6 @@
 #include "common/machine_info.h"
 #include "common/settings_store.h"
+#include "support/ended_background.h"
 
 #include <QFileInfo>
 #include <QSettings>
@@ -25,6 +26,7 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetAdapterSource(nullptr);
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_userConfig);
     }

@@ -29,6 +29,7 @@
 #include "printing/printer_settings.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
@@ -684,6 +685,7 @@ protected:
         SetDelayHandler([](qint64) {});
     }
     void TearDown() override {
+        EndBackgroundWork();
         EXPECT_TRUE(server.violations().empty());
         for (const WindowEntry* e : RegisteredWindows()) e->unload();
         for (QWidget* w : QApplication::topLevelWidgets()) w->hide();

@@ -55,6 +55,7 @@
 #include "settings/ui/settings_page.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
@@ -195,6 +196,7 @@ public:
         g_Shell.g_TopButton = {u("예약"), u("포장"), u("웨이팅"), u("배달")};
     }
     void TearDown() override {
+        EndBackgroundWork();
         EXPECT_TRUE(server.violations().empty());
         closeAll();
         SetCurrentWorkHandler(nullptr);

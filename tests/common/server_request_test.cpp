@@ -1,4 +1,5 @@
 #include "common/server_request.h"
+#include "support/ended_background.h"
 #include "support/qstring_printer.h"
 #include "common/tagged_reply.h"
 #include "common/url_encode.h"
@@ -65,6 +66,7 @@ protected:
         g_Shell.g_ServerURL = server.baseUrl();
     }
     void TearDown() override {
+        EndBackgroundWork();
         server.stop();
         SetHttpTimeoutsOverride(std::nullopt);
         SetFailedAttemptHook(nullptr);

@@ -2,6 +2,7 @@
 #include "common/ini_file.h"
 #include "common/setting_key.h"
 #include "common/settings_store.h"
+#include "support/ended_background.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -12,6 +13,7 @@ namespace settings_test {
 class SettingsFile : public TempProgramFolder {
 protected:
     void TearDown() override {
+        EndBackgroundWork();
         g_Settings = SettingsStore{};
         g_Settings2 = SettingsStore{};
         TempProgramFolder::TearDown();

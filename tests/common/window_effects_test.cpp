@@ -2,6 +2,7 @@
 #include "common/ui/window_effects.h"
 #include "common/window_effect_rules.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/temp_program_folder.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@ protected:
         g_Shell = ShellGlobals{};
     }
     void TearDown() override {
+        EndBackgroundWork();
         g_Shell = ShellGlobals{};
         TempProgramFolder::TearDown();
     }

@@ -10,6 +10,7 @@
 #include "catalogue/menu_loader.h"
 #include "common/timing.h"
 #include "common/ui/click_label.h"
+#include "support/ended_background.h"
 #include "support/settled_window.h"
 #include "common/ui/file_dialog.h"
 #include "common/ui/picture_button.h"
@@ -169,6 +170,7 @@ public:
         SetOpenDialogHandler([this](const OpenDialogRequest&) { return chosenFile; });
     }
     void TearDown() override {
+        EndBackgroundWork();
         EXPECT_TRUE(server.violations().empty());
         for (QPointer<QWidget>& w : owned)
             if (w) {

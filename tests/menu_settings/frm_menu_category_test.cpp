@@ -8,6 +8,7 @@
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
+#include "support/ended_background.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +26,7 @@ protected:
         SetMenuDialogRunner([this](QDialog* d) { dialogs << d->objectName(); });
     }
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frm메뉴설정_대분류>();
         SetMenuDialogRunner(nullptr);
         MenuEditorFixture::TearDown();

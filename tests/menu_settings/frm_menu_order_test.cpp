@@ -8,6 +8,7 @@
 #include "menu_settings/menu_editor_fixture.h"
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/menu_dialogs.h"
+#include "support/ended_background.h"
 
 #include <QTest>
 
@@ -18,6 +19,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 class MenuOrderDialogTest : public MenuEditorFixture {
 protected:
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frm메뉴설정_대분류_순서변경>();
         UnloadForm<frm메뉴설정_순서변경>();
         SetMenuDialogRunner(nullptr);

@@ -15,6 +15,7 @@
 #include "printing/printer_settings.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 #include "support/typed_numbers.h"
@@ -50,6 +51,7 @@ protected:
         server.clearRequests();
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetMenuDialogRunner(nullptr);
         MenuEditorFixture::TearDown();
     }

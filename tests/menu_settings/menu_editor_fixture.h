@@ -8,6 +8,7 @@
 #include "printing/printer_settings.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 
@@ -41,6 +42,7 @@ protected:
         for (QTimer* t : {main->Loop_Timer, main->TimerPrn, main->Start_Timer, main->TimerClock}) t->stop();
     }
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frm메뉴설정>();
         UnloadMainMDI();
         frmMainMDI::SetModalRunner(nullptr);

@@ -6,6 +6,7 @@
 #include "common/server_request.h"
 #include "fake_server/endpoints_printing.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/request_waits.h"
 
@@ -30,6 +31,7 @@ protected:
         SetHttpTimeoutsOverride(kPatientRequestWaits);
     }
     void TearDown() override {
+        EndBackgroundWork();
         g_Catalogue = CatalogueGlobals{};
         FakeServerFolder::TearDown();
     }

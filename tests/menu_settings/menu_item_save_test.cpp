@@ -1,5 +1,6 @@
 #include "menu_settings/menu_item_save.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,10 @@ protected:
         g_Shell.g_LoginID = u("sample");
         g_Shell.g_LoginPW = u("sample");
     }
-    void TearDown() override { g_Shell = ShellGlobals{}; }
+    void TearDown() override {
+        EndBackgroundWork();
+        g_Shell = ShellGlobals{};
+    }
 
     // A new item as staff typed it: a blank display name, no badge and no sold-out start
     // chosen, the maximum not ticked, a multi-line description and a printer with "&".

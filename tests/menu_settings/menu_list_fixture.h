@@ -4,6 +4,7 @@
 #include "fake_server/fake_server.h"
 #include "menu_settings/ui/frm_menu_list.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/temp_program_folder.h"
 
 #include <QAbstractItemModel>
@@ -25,6 +26,7 @@ protected:
         ASSERT_TRUE(Read_대분류_전체());
     }
     void TearDown() override {
+        EndBackgroundWork();
         delete form;
         g_Shell = ShellGlobals{};
         g_Catalogue = CatalogueGlobals{};

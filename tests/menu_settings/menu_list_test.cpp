@@ -2,6 +2,7 @@
 
 #include "catalogue/separators.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,10 @@ protected:
         values.endHour = 22;
         values.endMinute = 5;
     }
-    void TearDown() override { g_Shell = ShellGlobals{}; }
+    void TearDown() override {
+        EndBackgroundWork();
+        g_Shell = ShellGlobals{};
+    }
     QString body() const { return MenuListRowBody(QStringLiteral("77"), item, values).value().text(); }
     M::Row item;
     MenuListRowValues values;

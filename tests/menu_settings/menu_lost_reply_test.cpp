@@ -11,6 +11,7 @@
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
 #include "common/ui/write_road.h"
+#include "support/ended_background.h"
 #include "support/question_hook_box.h"
 
 #include <QLineEdit>
@@ -28,6 +29,7 @@ protected:
         SetMenuDialogRunner([](QDialog*) {});
     }
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frm메뉴설정_대분류>();
         SetMenuDialogRunner(nullptr);
         MenuEditorFixture::TearDown();

@@ -12,6 +12,7 @@
 #include "menu_settings/ui/frm_menu_options.h"
 #include "menu_settings/ui/frm_menu_recommended.h"
 #include "menu_settings/ui/menu_dialogs.h"
+#include "support/ended_background.h"
 
 #include <QAbstractItemModel>
 #include <QComboBox>
@@ -35,6 +36,7 @@ protected:
         Read_메뉴(u("전체"));
     }
     void TearDown() override {
+        EndBackgroundWork();
         unload();
         SetMenuDialogRunner(nullptr);
         MenuEditorFixture::TearDown();

@@ -14,6 +14,7 @@
 #include "menu_settings/ui/frm_menu_options.h"
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
+#include "support/ended_background.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
 
@@ -432,6 +433,7 @@ protected:
         g_Shell.g_MenuTitleCustom = true;
     }
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frm메뉴설정_대분류>();
         SetMenuDialogRunner(nullptr);
         MenuEditorFixture::TearDown();

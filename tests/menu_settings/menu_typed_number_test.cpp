@@ -11,6 +11,7 @@
 #include "menu_settings/ui/frm_menu_order.h"
 #include "menu_settings/ui/frm_menu_settings.h"
 #include "menu_settings/ui/menu_dialogs.h"
+#include "support/ended_background.h"
 #include "support/typed_numbers.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 class MenuTypedNumbers : public MenuEditorFixture {
 protected:
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frm메뉴설정_대분류>();
         UnloadForm<frm메뉴설정_옵션메뉴>();
         UnloadForm<frm메뉴설정_순서변경>();

@@ -7,6 +7,7 @@
 #include "messaging/event_notice.h"
 #include "messaging/ui/frm_event_notice.h"
 #include "messaging_fixture.h"
+#include "support/ended_background.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -76,6 +77,7 @@ protected:
         });
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetOpenDialogHandler(nullptr);
         delete m_window;
         QApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "points/ui/points_panel.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
@@ -57,6 +58,7 @@ protected:
         previousRaiser = SetWindowRaiser(&noRaise);
     }
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frm포장>();
         UnloadForm<frm포장_수정>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -25,6 +25,7 @@
 #include "orders/detail/ui/order_detail_form.h"
 #include "orders/delivery/ui/frm_delivery_detail.h"
 #include "orders/delivery/ui/frm_delivery_entry.h"
+#include "orders/entry/entry_times.h"
 #include "orders/entry/registration_check.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/reservation/ui/frm_reservation_detail.h"
@@ -39,6 +40,7 @@
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
 #include "state/main_surface.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/qstring_printer.h"
 #include "support/recording_message_box.h"
@@ -138,6 +140,7 @@ protected:
         g_Selection.g_MenuSelection.clear();
     }
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frmMenuSelectMain>();
         UnloadForm<frm웨이팅_수정>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -817,17 +820,43 @@ long long lastStored(FakeServer& server, const BoardKind& board) {
 
 // A registration kept with its outcome unknown (its reply lost after the server stored it, the
 // lists after it unreadable) meets an entry of the same phone, in the window that sent it or in a
-// new one, that differs in one thing staff may have corrected: staff are asked, naming it; 예 sends
-// the entry, 아니오 sends nothing. An entry with nothing changed is the kept order: found, nothing
-// sent.
+// new one, that differs in one thing staff may have corrected, each thing the kind compares in
+// turn: staff are asked, naming it; 예 sends the entry, 아니오 sends nothing. An entry with nothing
+// changed is the kept order: found, nothing sent.
 TEST_F(RegisteredOrders, AKeptRegistrationMeetsAnEntryThatDiffersInWhatStaffTypedAndStaffAreAsked) {
     const auto request = [](OrderEntryForm* f) {
         f->findChild<QPlainTextEdit*>(u("txt요청사항"))->setPlainText(u("벨 누르지 마세요"));
     };
+    const auto typed = [](const char* name, const char* text) {
+        return [name, text](OrderEntryForm* f) { f->findChild<QLineEdit*>(u(name))->setText(u(text)); };
+    };
+    // A transfer with its depositor, so the depositor alone may change.
+    const auto transfer = [](OrderEntryForm* f) {
+        f->cob결제->setCurrentIndex(kEntryPayTransfer);
+        f->txt입금자명->setText(u("홍입금"));
+    };
+    // A takeout order of that kind: eaten in by a man and a woman (the store counts persons by
+    // sex), or driven through in a car staff describe.
+    const auto eatIn = [](OrderEntryForm* f) {
+        auto* t = static_cast<frm포장_수기등록*>(f);
+        t->cob유형->setCurrentIndex(kTakeoutKindEatIn);
+        t->txt인원_남성->setText(u("1"));
+        t->txt인원_여성->setText(u("1"));
+    };
+    const auto driveThrough = [](OrderEntryForm* f) {
+        auto* t = static_cast<frm포장_수기등록*>(f);
+        t->cob유형->setCurrentIndex(kTakeoutKindDriveThrough);
+        t->txt차량번호->setText(u("12가3456"));
+        t->txt차종->setText(u("소나타"));
+        t->txt차량색상->setText(u("흰색"));
+    };
+    // Every fact a kept registration of each kind compares, each changed alone (`prepare` gives
+    // both entries what that fact needs to be typed at all), and none.
     const struct {
         const char* kind;
         const char* caption;  // "" for no change
         std::function<void(OrderEntryForm*)> change;
+        std::function<void(OrderEntryForm*)> prepare = {};
     } rows[] = {
         {"delivery", "주소",
          [](OrderEntryForm* f) {
@@ -835,18 +864,31 @@ TEST_F(RegisteredOrders, AKeptRegistrationMeetsAnEntryThatDiffersInWhatStaffType
                  FoundAddress{u("서울 강남구 역삼동 55"), u("서울 강남구 논현로 10"), u("역삼동"), u("127.0300"), u("37.5000")});
          }},
         {"delivery", "결제형태", [](OrderEntryForm* f) { f->cob결제->setCurrentIndex(1); }},
+        {"delivery", "입금자명", typed("txt입금자명", "김입금"), transfer},
+        {"delivery", "배달타입", [](OrderEntryForm* f) { static_cast<frm배달_수기등록*>(f)->cob배달타입->setCurrentIndex(1); }},
         {"delivery", "요청사항", request},
         {"delivery", "", [](OrderEntryForm*) {}},
-        {"waiting", "인원", [](OrderEntryForm* f) { static_cast<frm웨이팅_수기등록*>(f)->txt인원_총인원->setText(u("4")); }},
+        {"waiting", "인원", typed("txt인원_총인원", "4")},
         {"waiting", "합석여부", [](OrderEntryForm* f) { static_cast<frm웨이팅_수기등록*>(f)->opt합석여부[1]->setChecked(true); }},
         {"waiting", "", [](OrderEntryForm*) {}},
-        {"reservation", "인원", [](OrderEntryForm* f) { static_cast<frm예약_수기등록*>(f)->txt인원_총인원->setText(u("4")); }},
-        {"reservation", "성함", [](OrderEntryForm* f) { static_cast<frm예약_수기등록*>(f)->txt성함->setText(u("김민수")); }},
-        {"reservation", "테이블", [](OrderEntryForm* f) { static_cast<frm예약_수기등록*>(f)->txt테이블->setText(u("창가 3번")); }},
+        {"reservation", "인원", typed("txt인원_총인원", "4")},
+        {"reservation", "성함", typed("txt성함", "김민수")},
+        {"reservation", "모임명", typed("txt모임명", "동창회")},
+        {"reservation", "테이블", typed("txt테이블", "창가 3번")},
+        {"reservation", "위치설명",
+         [](OrderEntryForm* f) { static_cast<frm예약_수기등록*>(f)->txt위치설명->setPlainText(u("2층 안쪽")); }},
+        {"reservation", "예약금", typed("txt예약금", "10000")},
+        {"reservation", "입금자명", typed("txt입금자명", "김입금")},
+        {"reservation", "접수자명", typed("txt접수자명", "박직원")},
         {"reservation", "요청사항", request},
         {"reservation", "", [](OrderEntryForm*) {}},
         {"takeout", "주문유형", [](OrderEntryForm* f) { static_cast<frm포장_수기등록*>(f)->cob유형->setCurrentIndex(2); }},
         {"takeout", "결제형태", [](OrderEntryForm* f) { f->cob결제->setCurrentIndex(1); }},
+        {"takeout", "입금자명", typed("txt입금자명", "김입금"), transfer},
+        {"takeout", "인원", typed("txt인원_남성", "2"), eatIn},
+        {"takeout", "차량번호", typed("txt차량번호", "34나5678"), driveThrough},
+        {"takeout", "차종", typed("txt차종", "아반떼"), driveThrough},
+        {"takeout", "차량색상", typed("txt차량색상", "검정"), driveThrough},
         {"takeout", "요청사항", request},
         {"takeout", "", [](OrderEntryForm*) {}},
     };
@@ -865,6 +907,7 @@ TEST_F(RegisteredOrders, AKeptRegistrationMeetsAnEntryThatDiffersInWhatStaffType
                 const QString phone = u("010-7820-") + QString::number(1000 + line++);
                 const std::string list = kind.board().listPath.toStdString();
                 std::unique_ptr<OrderEntryForm> form = kind.open(phone);
+                if (r.prepare) r.prepare(form.get());
                 server.loseReplies(kind.path, 1);
                 server.spareReplies(list, 2);
                 server.loseReplies(list, kListReadTries, 500);
@@ -876,6 +919,7 @@ TEST_F(RegisteredOrders, AKeptRegistrationMeetsAnEntryThatDiffersInWhatStaffType
                     QTest::mouseClick(form->lblTerminate, Qt::LeftButton);
                     ASSERT_TRUE(PumpUntil([&] { return !form->isVisible(); }));
                     form = kind.open(phone);
+                    if (r.prepare) r.prepare(form.get());
                 }
                 r.change(form.get());
                 const int sends = server.requestCount(kind.path);

@@ -5,6 +5,7 @@
 #include "pickers/menu_paging.h"
 #include "pickers/menu_selection.h"
 #include "pickers/offered_menu.h"
+#include "support/ended_background.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -249,7 +250,10 @@ protected:
         menu[1][MenuTable::Num] = QStringLiteral("12");
         g_Catalogue.g_MenuTable.replaceRows(std::move(menu));
     }
-    void TearDown() override { g_Catalogue = CatalogueGlobals{}; }
+    void TearDown() override {
+        EndBackgroundWork();
+        g_Catalogue = CatalogueGlobals{};
+    }
 };
 
 TEST_F(OfferedMenuParse, CategoriesAndItemsInReplyOrder) {

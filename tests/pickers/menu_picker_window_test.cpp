@@ -15,6 +15,7 @@
 #include "pickers/ui/menu_picker_main.h"
 #include "pickers/ui/menu_select_sub.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/request_waits.h"
 #include "support/temp_program_folder.h"
@@ -64,6 +65,7 @@ protected:
         clock.setAdvanceOnDelay(true);
     }
     void TearDown() override {
+        EndBackgroundWork();
         EXPECT_TRUE(server.violations().empty());
         if (FormLoaded<frmMenuSelectMain>()) {
             MenuSelectMain()->hide();

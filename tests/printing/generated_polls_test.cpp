@@ -24,6 +24,7 @@
 #include "printing/print_spool.h"
 #include "printing/slip_fixture.h"
 #include "state/main_surface.h"
+#include "support/ended_background.h"
 #include "support/list_forms.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
@@ -91,6 +92,7 @@ protected:
         SetMainWindowSurface(&surface);
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetMainWindowSurface(nullptr);
         server.stop();
         SlipFixture::TearDown();

@@ -42,6 +42,7 @@
 #include "printing/phone_registrations.h"
 #include "printing/print_guard.h"
 #include "printing/print_spool.h"
+#include "support/ended_background.h"
 #include "support/unread_notice.h"
 #include "printing/slip_fixture.h"
 #include "support/counted_syncs.h"
@@ -106,6 +107,7 @@ protected:
         for (int n = 1; n <= 6; ++n) Get_PaperNum(0, QString::number(n));
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetMainWindowSurface(nullptr);
         server.stop();
         SlipFixture::TearDown();

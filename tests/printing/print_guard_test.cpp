@@ -8,6 +8,7 @@
 #include "printing/print_job_folder.h"
 #include "printing/print_spool.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 
 #include <QDir>
@@ -36,6 +37,7 @@ protected:
         SetJetRetryWait([](int) {});
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetJetRetryWait(nullptr);
         TempProgramFolder::TearDown();
     }

@@ -4,6 +4,7 @@
 #include "common/timing.h"
 #include "printing/slip_port.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/settled_window.h"
 #include "support/socat_pty.h"
 #include "support/temp_program_folder.h"
@@ -37,6 +38,7 @@ protected:
         slots[2] = {QStringLiteral("주방"), 4, 9600};  // same name again: never used
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetDelayHandler({});
         g_Settings.SetFileName(QString());
         TempProgramFolder::TearDown();

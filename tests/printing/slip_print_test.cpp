@@ -10,6 +10,7 @@
 #include "printing/print_guard.h"
 #include "printing/slip_fixture.h"
 #include "printing/slip_order.h"
+#include "support/ended_background.h"
 #include "support/recording_surface.h"
 #include "support/settled_window.h"
 #include "support/socat_pty.h"
@@ -54,6 +55,7 @@ protected:
         for (int n = 1; n <= 6; ++n) Get_PaperNum(1, QString::number(n));
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetMainWindowSurface(nullptr);
         server.stop();
         SlipFixture::TearDown();

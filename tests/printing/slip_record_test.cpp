@@ -6,6 +6,7 @@
 #include "printing/print_job_folder.h"
 #include "printing/print_spool.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 
@@ -31,6 +32,7 @@ protected:
         SetMainWindowSurface(&surface);
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetMainWindowSurface(nullptr);
         PrintJobFolder::TearDown();
     }

@@ -15,6 +15,7 @@
 #include "settings/ui/frm_settings_basic.h"
 #include "state/board_buttons.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
@@ -50,6 +51,7 @@ protected:
         SetMainWindowSurface(&surface);
     }
     void TearDown() override {
+        EndBackgroundWork();
         EXPECT_TRUE(server.violations().empty());
         UnloadForm<frm설정_기본>();
         SetMainWindowSurface(nullptr);

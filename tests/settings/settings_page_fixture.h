@@ -5,6 +5,7 @@
 #include "common/ui/window_table.h"
 #include "fake_server/fake_server.h"
 #include "settings/ui/settings_page.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/request_waits.h"
@@ -66,6 +67,7 @@ protected:
         SetCurrentWorkHandler([](const QString&) {});
     }
     void TearDown() override {
+        EndBackgroundWork();
         unloadPages();
         SetHttpTimeoutsOverride(std::nullopt);
         FakeServerFolder::TearDown();

@@ -7,6 +7,7 @@
 #include "settings/settings_page_fixture.h"
 #include "settings/ui/settings_page.h"
 #include "state/main_surface.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
 
@@ -32,6 +33,7 @@ protected:
         SetMainWindowSurface(&surface);
     }
     void TearDown() override {
+        EndBackgroundWork();
         unloadPages();
         SetMainWindowSurface(nullptr);
         SettingsPagesTest::TearDown();

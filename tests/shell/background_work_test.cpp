@@ -20,6 +20,7 @@
 #include "shell/ui/frm_main_mdi.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/socat_pty.h"
 #include "support/settled_window.h"
@@ -86,6 +87,7 @@ protected:
         main->show();
     }
     void TearDown() override {
+        EndBackgroundWork();
         server.holdPath(kTakeoutList, false);
         WaitForBackgroundWork(30000);
         UnloadMainMDI();

@@ -29,25 +29,6 @@
 
 namespace frm_login_test {
 
-frmLogin* openLogin(bool reLogin) {
-    frmLogin* w = LoginWindow();
-    w->m_ReLogin = reLogin;
-    w->m_FirstActivated = true;
-    w->show();
-    w->Form_Activate();
-    return w;
-}
-
-void typeAndClick(frmLogin* w, const QString& id, const QString& password) {
-    w->ID->clear();
-    w->PW->clear();
-    QTest::keyClicks(w->ID, id);
-    QTest::keyClicks(w->PW, password);
-    QTest::mouseClick(w->lblLogin, Qt::LeftButton);
-}
-
-void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-
 // Each of `wanted` appears in `all` after the one before it, whatever stands between them.
 bool ContainsInOrder(const QStringList& all, const QStringList& wanted) {
     qsizetype from = 0;

@@ -4,6 +4,7 @@
 #include "shell/housekeeping.h"
 #include "shell/startup.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
@@ -26,6 +27,7 @@ protected:
         SetMakeDirectoryDelay([this](int) { existingAtWait.append(existingFolders()); });
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetMakeDirectoryDelay(nullptr);
         SetAdapterSource(nullptr);
         g_Shell = ShellGlobals{};
@@ -136,6 +138,7 @@ protected:
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path());
     }
     void TearDown() override {
+        EndBackgroundWork();
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_userConfig);
         HousekeepingTest::TearDown();
     }

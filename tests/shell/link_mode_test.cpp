@@ -7,6 +7,7 @@
 #include "state/link_outbox.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/link_partner.h"
 #include "support/qstring_printer.h"
@@ -62,6 +63,7 @@ protected:
         before = SetWindowRaiser(&raiser);
     }
     void TearDown() override {
+        EndBackgroundWork();
         ResetLinkState();
         for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
         SetLinkMapPrefix(QString());
@@ -310,6 +312,7 @@ LinkCommandStep handOffFile(const QString& file, const QString& text) {
 class LinkChannelFailure : public TempProgramFolder {
 protected:
     void TearDown() override {
+        EndBackgroundWork();
         ResetLinkState();
         SetLinkMapPrefix(QString());
         TempProgramFolder::TearDown();
@@ -364,6 +367,7 @@ protected:
         QDir().mkpath(g_Shell.g_PrintFolder);
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetMainWindowSurface(before);
         for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
         g_Shell = ShellGlobals{};

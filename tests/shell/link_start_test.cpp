@@ -2,6 +2,7 @@
 #include "login_fixture.h"
 #include "shell/ui/link_start.h"
 #include "state/link_mode.h"
+#include "support/ended_background.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -19,6 +20,7 @@ protected:
                       QStringLiteral("True"));
     }
     void TearDown() override {
+        EndBackgroundWork();
         ResetLinkState();
         for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
         SetLinkMapPrefix(QString());

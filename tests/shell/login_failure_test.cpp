@@ -7,6 +7,7 @@
 #include "common/ui/click_label.h"
 #include "shell/startup.h"
 #include "shell/ui/startup_main.h"
+#include "support/ended_background.h"
 
 #include <QApplication>
 #include <QDate>
@@ -60,6 +61,7 @@ protected:
         qApp->installEventFilter(&watch);
     }
     void TearDown() override {
+        EndBackgroundWork();
         qApp->removeEventFilter(&watch);
         SetMessageBoxHandler(m_before);
         SetHttpTimeoutsOverride(std::nullopt);

@@ -4,6 +4,7 @@
 // program's end recorded instead of taken.
 #include "common/settings_store.h"
 #include "common/timing.h"
+#include "common/ui/click_label.h"
 #include "fake_server/endpoints_login.h"
 #include "orders/message_credit.h"
 #include "points/coupons.h"
@@ -14,10 +15,14 @@
 #include "shell/ui/frm_login.h"
 #include "shell/ui/frm_main_mdi.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
+#include <QLineEdit>
+#include <QTest>
 #include <QTemporaryDir>
 
 class LoginFixture : public TempProgramFolder {
@@ -41,6 +46,7 @@ protected:
         g_Settings.WriteValue(QStringLiteral("Set"), QStringLiteral("ServerURL"), server.baseUrl());
     }
     void TearDown() override {
+        EndBackgroundWork();
         if (LoginWindowLoaded()) delete LoginWindow();
         UnloadMainMDI();
         server.stop();
@@ -51,6 +57,25 @@ protected:
         g_Shell = ShellGlobals{};
         TempProgramFolder::TearDown();
     }
+
+    // The login window as the program opens it (again after a logout: reLogin).
+    static frmLogin* openLogin(bool reLogin) {
+        frmLogin* w = LoginWindow();
+        w->m_ReLogin = reLogin;
+        w->m_FirstActivated = true;
+        w->show();
+        w->Form_Activate();
+        return w;
+    }
+    // Staff type the id and the password and click the login.
+    static void typeAndClick(frmLogin* w, const QString& id, const QString& password) {
+        w->ID->clear();
+        w->PW->clear();
+        QTest::keyClicks(w->ID, id);
+        QTest::keyClicks(w->PW, password);
+        QTest::mouseClick(w->lblLogin, Qt::LeftButton);
+    }
+    static void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     void editFake(const std::function<void(LoginFakeState&)>& edit) {
         server.withStore([&edit](FakeStore& store) { edit(LoginFake(store)); });

@@ -2,6 +2,7 @@
 #include "shell/startup.h"
 #include "shell/ui/frm_login.h"
 #include "shell/ui/startup_main.h"
+#include "support/ended_background.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
 
@@ -20,6 +21,7 @@ namespace main_startup_test {
 class MainStartup : public TempProgramFolder {
 protected:
     void TearDown() override {
+        EndBackgroundWork();
         ReleaseSingleInstance();
         LoginWindow()->hide();
         g_Shell = ShellGlobals{};

@@ -3,6 +3,7 @@
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/temp_program_folder.h"
 
 namespace main_window_logic_test {
@@ -17,6 +18,7 @@ protected:
         g_Settings.SetFileName(path(QStringLiteral("Kalvop.cfg")));
     }
     void TearDown() override {
+        EndBackgroundWork();
         g_Settings.SetFileName(QString());
         TempProgramFolder::TearDown();
     }

@@ -49,6 +49,7 @@
 #include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/grid_mouse.h"
 #include "support/during_request.h"
 #include "support/question_hook_box.h"
@@ -116,6 +117,7 @@ protected:
         for (QTimer* t : {main->Loop_Timer, main->TimerPrn, main->Start_Timer, main->TimerClock}) t->stop();
     }
     void TearDown() override {
+        EndBackgroundWork();
         UnloadMainMDI();
         UnloadForm<frmNuv문자내역>();
         UnloadForm<frm고객의소리>();
@@ -914,6 +916,7 @@ protected:
         CreateLinkMaps();
     }
     void TearDown() override {
+        EndBackgroundWork();
         ResetLinkState();
         for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
         SetLinkMapPrefix(QString());

@@ -3,6 +3,7 @@
 #include "fake_server/sample_store.h"
 #include "shell/startup.h"
 #include "shell/ui/startup_main.h"
+#include "support/ended_background.h"
 #include "support/settled_window.h"
 
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ bool NamesASampleDish(const QString& slip) {
 class SampleStoreRun : public LoginFixture {
 protected:
     void TearDown() override {
+        EndBackgroundWork();
         ReleaseSingleInstance();
         LoginFixture::TearDown();
     }

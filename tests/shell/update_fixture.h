@@ -1,6 +1,7 @@
 #pragma once
 #include "shell/update_check.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/mariadb_fixture.h"
 #include "support/recording_message_box.h"
 #include "support/temp_program_folder.h"
@@ -21,6 +22,7 @@ protected:
         g_Shell.g_OSName = QStringLiteral("Debian 12, 64비트");
     }
     void TearDown() override {
+        EndBackgroundWork();
         g_Shell = ShellGlobals{};
         g_Update = UpdateGlobals{};
         TempProgramFolder::TearDown();

@@ -8,6 +8,7 @@
 #include "state/link_message.h"
 #include "state/link_mode.h"
 #include "state/main_surface.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_surface.h"
 
@@ -57,6 +58,7 @@ protected:
         BoardForm::SetRefreshSwitch([this] { return refreshOn; });
     }
     void TearDown() override {
+        EndBackgroundWork();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetCurrentWorkHandler(nullptr);
         BoardForm::SetRefreshSwitch(nullptr);
@@ -111,6 +113,7 @@ protected:
         for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));
     }
     void TearDown() override {
+        EndBackgroundWork();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ResetLinkState();
         for (int i = 0; i < 2; ++i) MMapper::RemoveMap(LinkMapName(i));

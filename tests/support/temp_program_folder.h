@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/paths.h"
 #include "common/settings_store.h"
+#include "support/ended_background.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,8 @@
 #include <gtest/gtest.h>
 
 // A test that writes files points the program folder (and the drive root) at a fresh
-// temporary folder, and gets the system clock back afterwards. Folders are made
+// temporary folder, and gets the system clock back afterwards. Its background work ends before
+// the folder is put back, so no job of it writes beside the test program. Folders are made
 // without the wait between their levels. Both settings instances start and end on
 // their default file, so no test writes into a folder an earlier test left behind.
 class TempProgramFolder : public ::testing::Test {
@@ -24,6 +26,7 @@ protected:
         g_Settings2.SetFileName(QString());
     }
     void TearDown() override {
+        EndBackgroundWork();
         FlushLogs();  // before the folder goes
         SetProgramFolder(QString());
         SetDriveRoot(QString());

@@ -1,20 +1,36 @@
 #include "common/background.h"
+#include "common/log.h"
+#include "common/paths.h"
 #include "common/reset.h"
 #include "common/ui/korean_interface.h"
 #include "common/ui/widget_events.h"
 #include "support/recording_message_box.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 // After every test every global and seam goes back to its state at start, whatever the
-// test changed, so no test depends on the ones that ran before it.
+// test changed, so no test depends on the ones that ran before it. Each test has a program
+// folder of its own (and drive root) until it names one: a test that names none, and what a
+// test left to run after its fixture put its folder back, write there, never beside the test
+// program; the folder goes with the test.
 class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        m_folder = std::make_unique<QTemporaryDir>();
+        useOwnFolder();
+    }
     void OnTestEnd(const ::testing::TestInfo&) override {
-        // A background job still running would meet the next test's globals.
+        useOwnFolder();
+        // A background job still running would meet the next test's globals: the lanes end as the
+        // program's do at its end, what they handed over is delivered, and the reset opens them again.
+        StopAllLanes(60000);
         WaitForBackgroundWork(60000);
         ResetAllGlobals();
+        useOwnFolder();
         RecordingMessageBox::installDefault();
         // A window a test left shown (a program-wide one such as the login window) would be
         // activated in place of the next test's windows.
@@ -24,7 +40,17 @@ class ResetAfterEachTest : public ::testing::EmptyTestEventListener {
         // in the middle of the next test.
         QApplication::processEvents();
         QApplication::setActiveWindow(nullptr);
+        FlushLogs();
+        SetProgramFolder(QString());
+        SetDriveRoot(QString());
+        m_folder.reset();
     }
+    void useOwnFolder() {
+        SetProgramFolder(m_folder->path());
+        SetDriveRoot(m_folder->path());
+    }
+
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <memory>
@@ -1115,6 +1117,46 @@ void Grid::setColumnStyle(int col, const ColumnStyle& style) {
             if (Cell* c = m_model->cell(col, r)) c->text = GridModel::normalised(style, c->text);
     }
     m_model->setStyle(col, style);
+}
+
+int Grid::wholeTextWidth(int col, const QStringList& texts) const {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const ColumnStyle s = columnStyle(col);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    if (s.wordWrap.value_or(false)) option.features |= QStyleOptionViewItem::WrapText;
+    option.displayAlignment = alignmentOf(s);
+    const QStyle* look = style();
+    // The style takes its focus-frame margin off each side of the text rectangle before it lays
+    // the text out, and cuts a line (or wraps it, in a wrapping column) that its layout finds
+    // wider than what is left, fractions of a pixel included.
+    const int margin = look->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int gridLine = showGrid() ? 1 : 0;
+    const auto drawnWhole = [&](const QString& text, int width) {
+        option.rect = QRect(0, 0, width - gridLine, verticalHeader()->defaultSectionSize());
+        option.text = text;
+        const int room = look->subElementRect(QStyle::SE_ItemViewItemText, &option, this).width() - 2 * margin;
+        QTextOption wrap;
+        wrap.setWrapMode(option.features & QStyleOptionViewItem::WrapText ? QTextOption::WordWrap : QTextOption::ManualWrap);
+        QTextLayout layout(text, option.font);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        if (first.isValid()) first.setLineWidth(room);
+        const bool oneLine = !layout.createLine().isValid();
+        layout.endLayout();
+        return oneLine && (!first.isValid() || first.naturalTextWidth() <= room);
+    };
+    int widest = 0;
+    for (const QString& text : texts) {
+        // From the text's own width up, a pixel at a time: the style's rectangle may take more
+        // than its margins at some widths. A text no width holds on one line (a line break in
+        // it) stops the search soon.
+        int width = int(std::ceil(QFontMetricsF(option.font).horizontalAdvance(text))) + 2 * margin + gridLine;
+        for (int tries = 0; tries < 64 && !drawnWhole(text, width); ++tries) ++width;
+        widest = std::max(widest, width);
+    }
+    return widest;
 }
 
 void Grid::setColumnLocked(int col, bool locked) { m_model->setLocked(col, locked); }

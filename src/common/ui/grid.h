@@ -75,6 +75,11 @@ public:
     void setHeaderPaint(GridHeaderPaint paint);
     GridHeaderPaint headerPaint() const { return m_headerPaint; }
 
+    // The narrowest width of column `col` at which each of the texts, drawn as a cell of the column
+    // draws it (the grid's font, the column's alignment and wrapping, the style's text margins
+    // and its elision, the grid line), stands on one line with none of it cut.
+    int wholeTextWidth(int col, const QStringList& texts) const;
+
     // Column settings; SpreadSetColumn fills them from a column kind.
     ColumnStyle columnStyle(int col) const;
     void setColumnStyle(int col, const ColumnStyle& style);

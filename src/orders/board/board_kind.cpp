@@ -40,3 +40,27 @@ int BoardMarkedBox(const BoardKind& kind, int entry) {
     const int box = static_cast<int>(kind.boxFilter.indexOf(entry));
     return box < 0 ? 0 : box;
 }
+
+QStringList LongestPhoneCells(const BoardKind& kind) {
+    const auto groupsOfFour = [](const QString& digits, QChar between) {
+        QString out;
+        for (qsizetype at = 0; at < digits.size(); at += 4) {
+            if (at > 0) out += between;
+            out += digits.mid(at, 4);
+        }
+        return out;
+    };
+    QStringList cells;
+    for (const QString& lead : {QStringLiteral("0"), QStringLiteral("02")}) {
+        for (char digit = '0'; digit <= '9'; ++digit) {
+            for (qsizetype length = 9; length <= 13; ++length) {
+                const QString digits = lead + QString(length - lead.size(), QLatin1Char(digit));
+                for (const QString& written : {digits, FormatPhone(digits), groupsOfFour(digits, u'-'), groupsOfFour(digits, u' ')}) {
+                    const QString cell = kind.own.phoneCell ? kind.own.phoneCell(written) : written;
+                    if (!cells.contains(cell)) cells << cell;
+                }
+            }
+        }
+    }
+    return cells;
+}

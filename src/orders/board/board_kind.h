@@ -70,6 +70,12 @@ struct BoardKind {
     OwnOrderRoad own;
 };
 
+// The longest texts the board's phone cell may show, one of each shape: a number of nine to
+// thirteen digits as the server may write it (plain, as FormatPhone groups it, in groups of four
+// split by hyphens or by blanks), through the board's own phone cell, in every digit (a font's
+// digits need not be equally wide), for Seoul's two-digit area code and for the others.
+QStringList LongestPhoneCells(const BoardKind& kind);
+
 // One grid column of a board: heading, width in pixels, cell kind (ColKind).
 struct BoardColumn {
     QString heading;

@@ -22,6 +22,7 @@
 #include "printing/print_spool.h"
 #include "state/main_surface.h"
 #include "support/board_folder.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/grid_mouse.h"
 #include "support/held_turns.h"
@@ -114,6 +115,7 @@ protected:
         BoardForm::SetRefreshSwitch([] { return false; });
     }
     void TearDown() override {
+        EndBackgroundWork();
         for (const BoardCase& b : kBoards) b.unload();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         BoardForm::SetRefreshSwitch(nullptr);

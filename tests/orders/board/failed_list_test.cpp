@@ -24,6 +24,7 @@
 #include "orders/waiting/ui/frm_waiting_edit.h"
 #include "orders/waiting/waiting_board.h"
 #include "support/board_folder.h"
+#include "support/ended_background.h"
 #include "support/grid_mouse.h"
 #include "support/held_turns.h"
 #include "support/recording_message_box.h"
@@ -117,6 +118,7 @@ protected:
         refreshOn = false;
     }
     void TearDown() override {
+        EndBackgroundWork();
         SetHttpTimeoutsOverride(std::nullopt);
         for (const BoardCase& b : kBoards) b.unload();
         BoardFolder::TearDown();

@@ -21,6 +21,7 @@
 #include "printing/order_polling.h"
 #include "state/main_surface.h"
 #include "support/board_folder.h"
+#include "support/ended_background.h"
 #include "support/link_partner.h"
 #include "support/grid_mouse.h"
 #include "support/qstring_printer.h"
@@ -170,6 +171,7 @@ protected:
         clock->setAdvanceOnDelay(true);
     }
     void TearDown() override {
+        EndBackgroundWork();
         for (const RoadCase& b : kBoards) b.unload();
         clock.reset();
         BoardFolder::TearDown();

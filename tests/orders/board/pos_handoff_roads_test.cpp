@@ -637,9 +637,15 @@ TEST_F(PosHandoffRoads, ARowClickedWhereTheWaitPictureStandsIsTheOrderHandedOver
     ASSERT_TRUE(board->forceLoad(0));
     // A row under the wait picture, in a cell that only selects, and another one selected before
     // the click.
-    QPoint picture = board->picWait->geometry().center();
+    const QRect pictureArea = board->picWait->geometry();
     const auto cellAt = [board](QPoint at) { return board->SPR->indexAt(board->SPR->viewport()->mapFrom(board, at)); };
-    while (cellAt(picture).column() + 1 == TakeoutCol::Phone && board->picWait->geometry().contains(picture)) picture.rx() += 8;
+    // From the picture's middle sideways, right and then left, to a cell outside the phone column.
+    QPoint picture = pictureArea.center();
+    for (const int step : {8, -8}) {
+        picture = pictureArea.center();
+        while (cellAt(picture).column() + 1 == TakeoutCol::Phone && pictureArea.contains(picture)) picture.rx() += step;
+        if (pictureArea.contains(picture)) break;
+    }
     const QModelIndex under = cellAt(picture);
     ASSERT_TRUE(under.isValid());
     ASSERT_NE(under.column() + 1, TakeoutCol::Phone);

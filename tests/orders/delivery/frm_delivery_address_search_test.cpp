@@ -2,6 +2,7 @@
 #include "common/ui/grid.h"
 #include "fake_server/endpoints_delivery_entry.h"
 #include "orders/delivery/ui/frm_delivery_address_search.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/qstring_printer.h"
 #include "support/question_hook_box.h"
@@ -44,6 +45,7 @@ protected:
         before = SetMessageBoxHandler(&box);
     }
     void TearDown() override {
+        EndBackgroundWork();
         delete form;
         SetMessageBoxHandler(before);
         FakeServerFolder::TearDown();

@@ -13,6 +13,7 @@
 #include "orders/delivery/ui/frm_delivery_entry.h"
 #include "pickers/menu_selection.h"
 #include "state/main_surface.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/qstring_printer.h"
 #include "support/question_hook_box.h"
@@ -77,6 +78,7 @@ protected:
         });
     }
     void TearDown() override {
+        EndBackgroundWork();
         delete form;
         UnloadForm<frm배달>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

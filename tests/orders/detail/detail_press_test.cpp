@@ -24,6 +24,7 @@
 #include "pickers/ui/menu_picker_main.h"
 #include "common/ui/user_request.h"
 #include "support/during_request.h"
+#include "support/ended_background.h"
 #include "support/settled_window.h"
 #include "support/when_ready.h"
 #include "orders/detail/detail_press.h"
@@ -159,6 +160,7 @@ protected:
         SetMainWindowSurface(&surface);
     }
     void TearDown() override {
+        EndBackgroundWork();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetMainWindowSurface(nullptr);
         g_Settings.SetFileName(QString());

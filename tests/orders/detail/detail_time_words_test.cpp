@@ -8,6 +8,7 @@
 #include "orders/reservation/ui/frm_reservation_detail.h"
 #include "orders/takeout/ui/frm_takeout_detail.h"
 #include "state/main_surface.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/recording_surface.h"
@@ -82,6 +83,7 @@ protected:
         SetMainWindowSurface(&surface);
     }
     void TearDown() override {
+        EndBackgroundWork();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetMainWindowSurface(nullptr);
         g_Settings.SetFileName(QString());

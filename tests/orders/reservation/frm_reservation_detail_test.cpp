@@ -19,6 +19,7 @@
 #include "state/link_mode.h"
 #include "state/program_state.h"
 #include "support/call_handler.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/screenshot.h"
@@ -53,6 +54,7 @@ protected:
         dialog = new frm예약_수정();
     }
     void TearDown() override {
+        EndBackgroundWork();
         delete dialog;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ResetLinkState();

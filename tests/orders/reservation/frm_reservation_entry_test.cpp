@@ -13,6 +13,7 @@
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
 #include "state/main_surface.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/question_hook_box.h"
 #include "support/recording_surface.h"
@@ -59,6 +60,7 @@ protected:
         BoardForm::SetRefreshSwitch([] { return true; });
     }
     void TearDown() override {
+        EndBackgroundWork();
         delete form;
         UnloadForm<frm예약>();
         UnloadForm<frmMenuSelectMain>();

@@ -19,6 +19,7 @@
 #include "state/link_mode.h"
 #include "state/main_surface.h"
 #include "support/call_handler.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/link_partner.h"
 #include "support/recording_message_box.h"
@@ -68,6 +69,7 @@ protected:
         dialog = new frm포장_수정();
     }
     void TearDown() override {
+        EndBackgroundWork();
         delete dialog;
         UnloadForm<frm포장>();
         UnloadForm<frm포장_수정>();

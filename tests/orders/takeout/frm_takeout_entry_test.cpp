@@ -16,6 +16,7 @@
 #include "pickers/ui/menu_picker_main.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/question_hook_box.h"
 #include "support/recording_surface.h"
 #include "support/temp_program_folder.h"
@@ -64,6 +65,7 @@ protected:
         SetCurrentWorkHandler([this](const QString& t) { captions << t; });
     }
     void TearDown() override {
+        EndBackgroundWork();
         delete form;
         UnloadForm<frm포장>();
         UnloadForm<frmMenuSelectMain>();

@@ -8,6 +8,7 @@
 #include "orders/takeout/ui/frm_takeout.h"
 #include "state/main_surface.h"
 #include "state/program_state.h"
+#include "support/ended_background.h"
 #include "support/recording_surface.h"
 #include "support/thread_cpu.h"
 #include "support/temp_program_folder.h"
@@ -47,6 +48,7 @@ protected:
         board = Form<frm포장>();
     }
     void TearDown() override {
+        EndBackgroundWork();
         UnloadForm<frm포장>();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetMainWindowSurface(nullptr);

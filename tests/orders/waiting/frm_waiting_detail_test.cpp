@@ -17,6 +17,7 @@
 #include "state/main_surface.h"
 #include "support/call_handler.h"
 #include "support/during_request.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/grid_mouse.h"
 #include "support/recording_message_box.h"
@@ -58,6 +59,7 @@ protected:
         dialog = new frm웨이팅_수정();
     }
     void TearDown() override {
+        EndBackgroundWork();
         delete dialog;
         UnloadForm<frm웨이팅>();
         UnloadForm<frm웨이팅_수정>();

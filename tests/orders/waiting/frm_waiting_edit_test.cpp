@@ -10,6 +10,7 @@
 #include "orders/waiting/ui/frm_waiting_detail.h"
 #include "pickers/menu_selection.h"
 #include "pickers/ui/menu_picker_main.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/recording_message_box.h"
 #include "support/typed_numbers.h"
@@ -45,6 +46,7 @@ protected:
         before = SetMessageBoxHandler(&box);
     }
     void TearDown() override {
+        EndBackgroundWork();
         delete form;
         UnloadForm<frm웨이팅_수정>();
         UnloadForm<frmMenuSelectMain>();

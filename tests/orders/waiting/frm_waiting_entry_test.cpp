@@ -15,6 +15,7 @@
 #include "orders/waiting/waiting_board.h"
 #include "pickers/menu_selection.h"
 #include "state/main_surface.h"
+#include "support/ended_background.h"
 #include "support/fake_server_folder.h"
 #include "support/grid_mouse.h"
 #include "support/question_hook_box.h"
@@ -64,6 +65,7 @@ protected:
         SetCurrentWorkHandler([this](const QString& t) { captions << t; });
     }
     void TearDown() override {
+        EndBackgroundWork();
         delete form;
         UnloadForm<frm웨이팅_수정>();
         UnloadForm<frm웨이팅>();

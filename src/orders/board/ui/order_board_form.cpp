@@ -34,18 +34,18 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QHash>
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QStyle>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -334,19 +334,21 @@ void OrderBoardForm::layOutGrid(const BoardColumn* columns, int count, const QLi
     SPR->verticalHeader()->setDefaultSectionSize(35);
     SPR->horizontalHeader()->setFixedHeight(20);
     SPR->verticalHeader()->setFixedWidth(columns[0].width);
-    // Staff and drivers dial the number as the row shows it: the phone column holds the longest
-    // whole number (twelve digits in three groups of four) with the cell's margins, so no digit
-    // hides behind an ellipsis.
-    const int textMargin = SPR->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, SPR) + 1;
-    const int wholePhone = QFontMetrics(font).horizontalAdvance(FormatPhone(QStringLiteral("888888888888"))) + 2 * textMargin + 1;
     for (int c = 1; c <= count; ++c) {
         if (!columns[c].heading.isEmpty()) SPR->setColumnHeading(c, columns[c].heading);
-        SPR->setColumnWidth(c - 1, c == m_kind.own.phoneColumn ? std::max(columns[c].width, wholePhone) : columns[c].width);
+        SPR->setColumnWidth(c - 1, columns[c].width);
         SpreadSetColumn(SPR, c, columns[c].kind);
         SPR->setColumnLocked(c, true);
         SPR->setColumnHidden(c - 1, hidden.contains(c));
     }
     스프레드_색상초기화41_F(SPR);
+    // Staff and drivers dial the number as the row shows it: the phone column is as wide as the
+    // longest number its cells may show needs, as the cells draw it (with the style the colour
+    // scheme just gave the grid), and a digit wider, so a display whose font draws a shade wider
+    // still shows every digit, none behind an ellipsis or on a second line.
+    const int phone = m_kind.own.phoneColumn;
+    const int spare = int(std::ceil(QFontMetricsF(font).horizontalAdvance(u'0')));
+    SPR->setColumnWidth(phone - 1, std::max(columns[phone].width, SPR->wholeTextWidth(phone, LongestPhoneCells(m_kind)) + spare));
 }
 
 void OrderBoardForm::showMenuTips(int menuColumn) {

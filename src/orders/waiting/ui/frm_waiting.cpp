@@ -149,6 +149,10 @@ frm웨이팅::frm웨이팅(QWidget* parent)
 bool frm웨이팅::Func_ReadSkin() {
     const auto& columns = WaitingColumns();
     layOutGrid(columns.data(), WaitingCol::Count, {WaitingCol::Num}, 10);
+    // The menu, which wraps and whose tip shows it whole, gives up what the phone column took
+    // beyond its own width, so the columns still fit the window.
+    const int phoneTook = SPR->columnWidth(WaitingCol::Phone - 1) - columns[WaitingCol::Phone].width;
+    SPR->setColumnWidth(WaitingCol::Menu - 1, columns[WaitingCol::Menu].width - phoneTook);
     showMenuTips(WaitingCol::Menu);
     SPR->setCol(WaitingCol::Queue);
     return true;
