@@ -274,6 +274,17 @@ void FakeServer::holdPath(const std::string& path, bool hold, int passFirst, int
     m_wake.notify_all();
 }
 
+void FakeServer::holdValues(const std::string& path, const std::string& field, std::set<std::string> values) {
+    std::lock_guard lock(m_mutex);
+    m_heldValues[path] = {field, std::move(values)};
+    m_wake.notify_all();
+}
+
+void FakeServer::answerEmpty(const std::string& path, const std::string& field, std::set<std::string> values) {
+    std::lock_guard lock(m_mutex);
+    m_emptyValues[path] = {field, std::move(values)};
+}
+
 void FakeServer::stallReplies(const std::string& path, bool stall) {
     std::lock_guard lock(m_mutex);
     m_stalledPaths[path] = stall;
@@ -986,6 +997,11 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
         if (holds) --only;
     }
     if (holds) m_wake.wait(lock, [this, &r] { return m_stopping || !m_heldPaths[r.path]; });
+    const auto heldValue = [this, &r] {
+        const auto it = m_heldValues.find(r.path);
+        return it != m_heldValues.end() && it->second.second.count(r.field(it->second.first)) > 0;
+    };
+    if (heldValue()) m_wake.wait(lock, [this, &heldValue] { return m_stopping || !heldValue(); });
     if (m_stopping) return;
     if (unheard || dropped) {
         shutdownConnection(req.remote_port, req.local_port);
@@ -1024,6 +1040,11 @@ void FakeServer::serve(const httplib::Request& req, httplib::Response& res) {
     if (m_gluedAnswerWord) out.body = WithGluedAnswerWord(out.body);
     const bool spared = m_sparedReplies[r.path] > 0;
     if (spared) --m_sparedReplies[r.path];
+    if (const auto empty = m_emptyValues.find(r.path); empty != m_emptyValues.end() && empty->second.second.count(r.field(empty->second.first))) {
+        res.status = 200;
+        res.set_content(std::string(), "text/html; charset=UTF-8");
+        return;
+    }
     if (const auto lost = m_lostReplies.find(r.path); !spared && lost != m_lostReplies.end() && lost->second.count != 0) {
         if (lost->second.count > 0) --lost->second.count;
         if (lost->second.cut) {

@@ -30,6 +30,7 @@
 #include <condition_variable>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -279,6 +280,13 @@ public:
     // that many requests to the path still go through: the hold starts after them. With
     // `holdOnly` (not -1) only that many are held; later ones go through while they wait.
     void holdPath(const std::string& path, bool hold, int passFirst = 0, int holdOnly = -1);
+    // Requests to this path whose `field` holds one of `values` are logged and then held, unanswered,
+    // until another call leaves their value out (an empty set lets every one go).
+    void holdValues(const std::string& path, const std::string& field, std::set<std::string> values);
+    // Requests to this path whose `field` holds one of `values` are handled as usual, then answered
+    // with status 200 and an empty body, as a server that holds no such order answers (an empty set
+    // ends it).
+    void answerEmpty(const std::string& path, const std::string& field, std::set<std::string> values);
     // Replies to requests of this path that arrive from now on, handled as usual, stay on their
     // way while the path stalls: one byte goes each second, so no reader's quiet-time limit ends
     // the exchange however long the test takes (a held request meets the reader's limit), and the
@@ -375,6 +383,8 @@ private:
     std::map<std::string, bool> m_heldPaths;
     std::map<std::string, int> m_heldPasses;
     std::map<std::string, int> m_heldOnly;
+    std::map<std::string, std::pair<std::string, std::set<std::string>>> m_heldValues;
+    std::map<std::string, std::pair<std::string, std::set<std::string>>> m_emptyValues;
     std::map<std::string, bool> m_stalledPaths;
     std::map<std::string, size_t> m_stalledFrom;  // the first request (of m_requests) a stall takes
     int m_dropEvery = 0;

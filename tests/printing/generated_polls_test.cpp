@@ -30,6 +30,7 @@
 #include "support/recording_surface.h"
 #include "support/settled_window.h"
 #include "support/unread_notice.h"
+#include "support/when_ready.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -1106,6 +1107,77 @@ TEST_F(GeneratedPolls, TypedCopiesCostTheirLoadsOnceAcrossPollsWhileTheMinutesCo
         for (const int n : most) std::cout << ' ' << n;
         std::cout << std::endl;
     }
+}
+
+// A customer's memo types two hundred waiting records in numbers no order holds inside its value,
+// and its own reply comes back empty, so nothing settles them. The poll accepts every honest
+// waiting order and queues its sheet and bill while the loads of those numbers are still out (the
+// server holds them), and loads four of them after, naming the rest.
+TEST_F(GeneratedPolls, APollAcceptsAndQueuesEveryOrderBeforeItLoadsANumberOnlyTypedTextGives) {
+    const int base = 93000;
+    std::vector<Order> truth;
+    for (int i = 0; i < 10; ++i) {
+        Order o{0, base + i * 2, 0, "대기", orderFields(day(0), "11:" + std::to_string(10 + i), "010-7" + std::to_string(400 + i) + "-5555")};
+        for (const auto& field : o.fields)
+            if (field.first != "memo") o.listOrder.push_back(field.first);
+        o.listOrder.push_back("memo");
+        o.listOrder.push_back("num");
+        o.fields["num"] = std::to_string(o.num);
+        truth.push_back(o);
+    }
+    store(truth);
+    std::string record;
+    server.withStore([&](FakeStore& s) { record = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(base + 8))); });
+    const std::string was = tagged("num", std::to_string(base + 8));
+    std::string typed = "부탁해요";
+    std::set<std::string> typedNumbers;
+    for (int i = 0; i < 200; ++i) {
+        std::string copy = record;
+        copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(base + 500 + i)));
+        typed += "</menurzzs><menurzzs>" + copy;
+        typedNumbers.insert(std::to_string(base + 500 + i));
+    }
+    truth[3].fields["memo"] = typed + "</menurzzs><menurzzs>끝";
+    truth[3].typer = true;
+    store(truth);
+    const std::string detail = "/Admin/TOstateload.php";
+    // The typer's own reply comes back empty.
+    server.answerEmpty(detail, "TONum", {std::to_string(truth[3].num)});
+    server.holdValues(detail, "TONum", typedNumbers);
+    const size_t asked = server.requests().size();
+    g_OrderPolling.g_FirstPoll = {};
+    int acceptedWhileHeld = -1, queuedWhileHeld = -1;
+    WhenReady(
+        [&] {
+            const std::vector<FakeRequest> requests = server.requests();
+            for (size_t q = asked; q < requests.size(); ++q)
+                if (requests[q].path == detail && typedNumbers.count(requests[q].field("TONum"))) return true;
+            return false;
+        },
+        [&] {
+            acceptedWhileHeld = queuedWhileHeld = 0;
+            const auto accepted = acceptances();
+            QSet<QString> queued;
+            for (const QString& name : QDir(g_Shell.g_PrintJobFolder).entryList(QDir::Files))
+                queued.insert(ParseSpoolJobName(name).orderNo + u'/' + QString::number(ParseSpoolJobName(name).slipKind));
+            for (const Order& o : truth) {
+                if (o.typer) continue;
+                acceptedWhileHeld += accepted.count({0, o.num}) ? accepted.at({0, o.num}) : 0;
+                queuedWhileHeld += queued.contains(QString::number(o.num) + QStringLiteral("/0")) &&
+                                   queued.contains(QString::number(o.num) + QStringLiteral("/1"));
+            }
+            server.holdValues(detail, "TONum", {});
+        });
+    poll(0);
+    EXPECT_EQ(acceptedWhileHeld, 9);
+    EXPECT_EQ(queuedWhileHeld, 9);
+    int typedLoads = 0;
+    const std::vector<FakeRequest> requests = server.requests();
+    for (size_t q = asked; q < requests.size(); ++q) typedLoads += requests[q].path == detail && typedNumbers.count(requests[q].field("TONum"));
+    EXPECT_EQ(typedLoads, 4);
+    const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeIn(surface.notices.join(u'\n'));
+    ASSERT_TRUE(capped.has_value()) << surface.notices.join(u'\n').toStdString();
+    EXPECT_EQ(capped->count, 196);
 }
 
 }  // namespace generated_polls_test

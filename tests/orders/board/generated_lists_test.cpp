@@ -33,6 +33,7 @@
 #include "support/stored_orders.h"
 #include "support/recording_message_box.h"
 #include "support/unread_notice.h"
+#include "support/when_ready.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1119,6 +1120,68 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
         for (const int n : most) std::cout << ' ' << n;
         std::cout << std::endl;
     }
+}
+
+// A customer's memo types two hundred records in numbers no order holds inside its value, and its
+// own reply comes back empty, so nothing settles them: each is only a number typed text gives. The
+// board shows every order of the list while the loads of those numbers are still out (the server
+// holds them), and loads four of them after, naming the rest.
+TEST_F(GeneratedLists, ABoardShowsEveryOrderBeforeItLoadsANumberOnlyTypedTextGives) {
+    const Board& b = kBoards[0];
+    std::vector<Order> typed = twentyOfToday(b, 6161u);
+    for (Order& o : typed) {
+        o.listOrder = {"day", "YN"};
+        for (const auto& field : o.fields)
+            if (field.first != "memo") o.listOrder.push_back(field.first);
+        o.listOrder.push_back("memo");
+        o.listOrder.push_back("num");
+    }
+    std::string record;
+    server.withStore([&](FakeStore& f) {
+        b.write(f, typed);
+        record = b.recordText(f, typed[12].num);
+    });
+    std::vector<std::string> copies;
+    std::set<std::string> typedNumbers;
+    for (int i = 0; i < 200; ++i) {
+        copies.push_back(inNumber(record, typed[12].num, b.firstNum + 900 + i));
+        typedNumbers.insert(std::to_string(b.firstNum + 900 + i));
+    }
+    typed[5].fields["memo"] = typedRecords(copies, Typed::RunOn);
+    server.withStore([&](FakeStore& f) { b.write(f, typed); });
+    const std::string detail = b.kind.own.detailPath.toStdString(), key = b.kind.own.numberKey.toStdString();
+    // The typer's own reply comes back empty.
+    server.answerEmpty(detail, key, {std::to_string(typed[5].num)});
+    server.holdValues(detail, key, typedNumbers);
+    const size_t asked = server.requests().size();
+    OrderBoardForm* board = b.open();
+    board->show();
+    board->chk전체->setChecked(true);
+    board->chk오늘이전_제외->setChecked(true);
+    board->cob상태->setCurrentIndex(0);
+    int shownWhileHeld = -1;
+    WhenReady(
+        [&] {
+            const std::vector<FakeRequest> requests = server.requests();
+            for (size_t q = asked; q < requests.size(); ++q)
+                if (requests[q].path == detail && typedNumbers.count(requests[q].field(key))) return true;
+            return false;
+        },
+        [&] {
+            shownWhileHeld = 0;
+            for (const Order& o : typed) shownWhileHeld += o.num != typed[5].num && board->SPR->findRow(1, QString::number(o.num)) > 0;
+            server.holdValues(detail, key, {});
+        });
+    ASSERT_TRUE(board->forceLoad(0));
+    EXPECT_EQ(shownWhileHeld, int(typed.size()) - 1);
+    int typedLoads = 0;
+    const std::vector<FakeRequest> requests = server.requests();
+    for (size_t q = asked; q < requests.size(); ++q) typedLoads += requests[q].path == detail && typedNumbers.count(requests[q].field(key));
+    EXPECT_EQ(typedLoads, 4);
+    const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeIn(surface.notices.join(u'\n'));
+    ASSERT_TRUE(capped.has_value()) << surface.notices.join(u'\n').toStdString();
+    EXPECT_EQ(capped->count, 196);
+    b.unload();
 }
 
 }  // namespace generated_lists_test
