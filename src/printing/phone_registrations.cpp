@@ -25,12 +25,12 @@ struct Waited {
     int whole = 0;
     int cut = 0;
 };
-struct SettleTries {
+struct MarksWaited {
     QMutex lock;
     QHash<QString, Waited> tries;
 };
-SettleTries& settleTries() {
-    static SettleTries t;
+MarksWaited& settleTries() {
+    static MarksWaited t;
     return t;
 }
 const GlobalReset resetSettleTries("telephone registration tries", [] {
@@ -41,12 +41,12 @@ const GlobalReset resetSettleTries("telephone registration tries", [] {
 // One more whole list that did not settle the mark; true once it has waited its last.
 bool triedLast(const QString& key) {
     QMutexLocker locked(&settleTries().lock);
-    return ++settleTries().tries[key].whole >= PolledRegistrations::SettleTries;
+    return ++settleTries().tries[key].whole >= PolledRegistrations::WholeListsWaited;
 }
 // One more cut list that held the mark's orders back; true while they may still be held.
 bool mayHoldBack(const QString& key) {
     QMutexLocker locked(&settleTries().lock);
-    return ++settleTries().tries[key].cut <= PolledRegistrations::SettleTries;
+    return ++settleTries().tries[key].cut <= PolledRegistrations::CutListsHoldingBack;
 }
 void forgetTries(const QString& key) {
     QMutexLocker locked(&settleTries().lock);

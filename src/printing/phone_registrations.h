@@ -80,9 +80,10 @@ public:
     // in the poll's transaction.
     bool registeredHere(const QString& orderNo);
 
-    // The whole lists a pending mark waits for its order, in one run of the program, and the cut
-    // ones that hold its orders back.
-    static constexpr int SettleTries = 6;
+    // The whole lists a pending mark waits for its order, in one run of the program; and, apart,
+    // the cut lists that may hold its phone's orders back from the poll.
+    static constexpr int WholeListsWaited = 6;
+    static constexpr int CutListsHoldingBack = 6;
 
 private:
     QHash<QString, QString> m_settled;  // order number -> the key of its mark
