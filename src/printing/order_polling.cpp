@@ -273,7 +273,10 @@ public:
         v.number = number;
         v.state = said == KeptVerdict::Said::Order ? state : QString();
         v.settles = settles;
-        v.known = said == KeptVerdict::Said::NoOrder && known(number);
+        // An order once known stays so while its number is asked again and answers empty.
+        const auto was = m_kept.constFind(key(record));
+        v.known = said == KeptVerdict::Said::NoOrder &&
+                  (known(number) || (was != m_kept.constEnd() && was->said == KeptVerdict::Said::NoOrder && was->known));
         v.stamp = stamp;
     }
     // What a reply loaded now held, kept with the typer's own records.

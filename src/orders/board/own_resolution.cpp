@@ -489,6 +489,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             if (v->known && (!oldest || v->stamp < oldest->stamp)) oldest = v;
         if (oldest) askAgain = oldest->number;
     }
+    // An order once known stays so while its number is asked again and answers empty.
+    const bool askedKnown = !askAgain.isEmpty();
     for (const auto& [i, v] : noOrder) {
         if (v->number == askAgain) continue;
         restore(i, *v);
@@ -748,7 +750,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                     v.state = said[i] == KeptVerdict::Said::Order ? state : QString();
                     v.settles = numberSettled.contains(number);
                     v.known = said[i] == KeptVerdict::Said::NoOrder &&
-                              (by.known.contains(number) || KnownOrderNumber(kind.index, number));
+                              ((askedKnown && number == askAgain) || by.known.contains(number) ||
+                               KnownOrderNumber(kind.index, number));
                     v.stamp = stamp;
                 }
                 if (holds) {

@@ -362,7 +362,8 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
     const int seeds = qEnvironmentVariableIsSet("KV_GENERATED_SEEDS") ? qEnvironmentVariableIntValue("KV_GENERATED_SEEDS") : 16;
     int hostile = 0, rows = 0, checked = 0, truthCellsChecked = 0, unreadNotices = 0, namesChecked = 0, namesWrong = 0;
     int lists = 0, records = 0, recordsInRows = 0, recordsNamed = 0, recordsSettled = 0, typersListed = 0, typersShown = 0,
-        typersNamed = 0, ownLoadsTotal = 0, ownLoadsMost = 0;
+        typersNamed = 0, ownLoadsTotal = 0, ownLoadsMost = 0, polls = 0;
+    useProgramFolders();
     for (const Board& b : kBoards) {
         std::vector<Order> samples;
         server.withStore([&](FakeStore& f) { samples = b.read(f); });
@@ -527,6 +528,29 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                 };
                 account(got, true);
                 account(again, false);
+                // The poll of the kind reads the same list: a number the board found to be only a
+                // customer's text (a record of it in no row, named by none of its notices) is no
+                // unread order of the poll's either.
+                if (&b.kind == &TakeoutBoardKind() || &b.kind == &DeliveryBoardKind()) {
+                    std::set<QString> inRows;
+                    for (const QStringList& cells : got.rows) inRows.insert(cells.value(0));
+                    QStringList named;
+                    if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(got.notice)) named = unread->numbers;
+                    if (const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeIn(got.notice)) named << capped->numbers;
+                    std::set<QString> typedText;
+                    for (const QStringList& piece : ListRecordPieces(list))
+                        for (const QString& n : piece)
+                            if (!inRows.count(n) && !named.contains(n)) typedText.insert(n);
+                    surface.notices.clear();
+                    &b.kind == &TakeoutBoardKind() ? PollTakeoutOrders() : PollDeliveryOrders();
+                    ++polls;
+                    for (const QString& line : surface.notices)
+                        if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(line))
+                            for (const QString& n : unread->numbers)
+                                EXPECT_FALSE(typedText.count(n)) << "the poll names " << n.toStdString()
+                                                                 << ", which the board found typed:\n" << line.toStdString()
+                                                                 << "\n" << got.notice.toStdString() << "\n" << describe(typed);
+                }
                 // (Each row's number, state and amount: the minutes a party waited move with the clock.)
                 const auto marks = [&b](const Shown& s) {
                     QStringList out;
@@ -636,7 +660,7 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
     std::cout << "[ lists ] " << lists << " typed lists: " << records << " records with a number, " << recordsInRows << " in a row, "
               << recordsNamed << " named, " << recordsSettled << " another day's; " << typersListed << " typers listed, "
               << typersShown << " shown, " << typersNamed << " named; own loads " << ownLoadsTotal << " (at most "
-              << ownLoadsMost << " a list)" << std::endl;
+              << ownLoadsMost << " a list); " << polls << " polls of the same lists" << std::endl;
 }
 
 // How a customer types whole records into their memo: running their value on over them (the

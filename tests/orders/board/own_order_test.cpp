@@ -616,4 +616,46 @@ TEST(OwnOrder, ABoardLoadsEveryNumberOutsideValuesAndAFewInsideThemThoseLeftOutF
     NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {});
 }
 
+// Numbers whose own replies held no order stand so while their records do, whatever the clock:
+// only one the program knew an order by is asked again, one a read, the one asked longest ago
+// first, again and again while it answers empty; one only a customer's typing gave is never asked
+// again while its record stands.
+TEST(OwnOrder, ANumberWhoseReplyHeldNoOrderIsAskedAgainOnlyIfAnOrderWasKnownByItOneARead) {
+    const BoardKind& kind = TakeoutBoardKind();
+    std::vector<ListedRecord> records;
+    KeptVerdicts kept;
+    for (int n = 7000; n < 7006; ++n) {
+        ListedRecord r;
+        const QString number = QString::number(n);
+        r.digest = RecordDigest(QStringLiteral("<menurzzs>num[") + number + QStringLiteral("]num</menurzzs>"));
+        r.row.cells = QStringList{number, QStringLiteral("대기")};
+        r.number = number;
+        r.givesOne = number;
+        records.push_back(r);
+        KeptVerdict v;
+        v.said = KeptVerdict::Said::NoOrder;
+        v.number = number;
+        // 7000-7002 were orders the program showed; 7003-7005 only typed. None was asked since.
+        v.known = n < 7003;
+        kept.insert(RecordKey(records.back()), v);
+    }
+    ListResolution by;
+    by.checkAll = true;
+    QStringList loaded;
+    // The server answers, and holds no such order.
+    const OwnOrderLoader load = [&loaded](const OwnOrderPointer& p) {
+        loaded << QString::number(p.orderNo);
+        OwnOrderLoad empty;
+        empty.answered = true;
+        return empty;
+    };
+    for (int read = 0; read < 7; ++read) {
+        std::vector<ListedRecord> now = records;
+        KeptVerdicts keep;
+        EXPECT_EQ(ResolveListedNumbers(kind, {}, now, kept, keep, load, by), 1) << "read " << read + 1;
+        kept = keep;
+    }
+    EXPECT_EQ(loaded, (QStringList{"7000", "7001", "7002", "7000", "7001", "7002", "7000"}));
+}
+
 }  // namespace own_order_test
