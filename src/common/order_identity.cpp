@@ -551,14 +551,27 @@ void markEnclosed(std::vector<ListedNumbers>& out, const QList<QStringView>& rec
     constexpr qsizetype kLongestName = 32;
     for (qsizetype j = 0; j < records.size(); ++j) {
         const RecordShape& shape = shapes[size_t(j)];
+        qsizetype head = -1;
         const auto tryPair = [&](QStringView name) {
             const auto i = lastEndingWith.constFind(name);
             if (i == lastEndingWith.constEnd() || *i + 1 >= j || !allWholeBetween(*i, j) || !onlyAlike(*i, j, name)) return false;
+            head = *i;
             enclose(*i, j);
             lastEndingWith.erase(i);
             return true;
         };
         bool paired = !shape.first.isNull() && tryPair(shape.first);
+        // A tail that begins with the field the head ended with looks like a whole copy of a record
+        // that begins so too: where the whole records after it begin so as well and give no other
+        // field the head gives, any of them may be the tail (the others typed copies), and only the
+        // typer's own reply tells which.
+        if (paired) {
+            qsizetype last = j;
+            while (last + 1 < records.size() && whole(last + 1) && shapes[size_t(last + 1)].first == shape.first &&
+                   onlyAlike(head, last + 1, shape.first))
+                ++last;
+            for (qsizetype k = j; last > j && k <= last; ++k) out[size_t(k)].maybeTail = true;
+        }
         if (!paired && !whole(j) && !lastEndingWith.isEmpty())
             walkFields(
                 records[j], [](QStringView) {},

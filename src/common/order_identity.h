@@ -129,6 +129,11 @@ struct ListedNumbers {
     // whatever it copies: its number loads after every record's outside such a span, and only a
     // few such numbers load (kOwnLoadAllowance).
     bool enclosed = false;
+    // It may be the tail of a record its customer split as well as a whole copy of a record typed
+    // before that tail: it begins with the field the head piece ended with, as the whole records
+    // around it do. Its number loads after every other outside such runs, the last of them first
+    // (the typer's tail stands after the copies it closes), and the typer's reply settles the rest.
+    bool maybeTail = false;
 };
 // The numbers of a list's records, `records` being views into `list` as ForEachListRecord handed
 // them and `shaped` its judgement of each. A shaped record's numbers are read from its text and

@@ -136,6 +136,7 @@ struct PolledOrder {
     // Its record stands inside the value of an order whose own reply holds it: that customer's
     // text, no order. Nothing is done with it and nothing names it.
     bool typed = false;
+    bool maybeTail = false;  // its record may be a typer's tail or a copy typed before it (ListedNumbers::maybeTail)
     // A slip whose job file could not be written stays owed from its step on; the batch finds
     // that out when it writes the job, which may be after this order's step was remembered.
     std::shared_ptr<std::optional<OrderStep>> owed = std::make_shared<std::optional<OrderStep>>();
@@ -198,6 +199,7 @@ struct ContestedNumber {
     std::vector<qsizetype> at;  // its records, in PollList::views
     size_t loadIndex = size_t(-1);  // in the order of own loads
     bool inside = false;            // only typed text gives it: it loads after the orders were acted on
+    bool maybeTail = true;          // every record of it may be a typer's tail or a copy typed before it
 };
 
 // What a poll read of the list's records: the orders it may act on, in the list's order, the
@@ -474,6 +476,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
             bool passed = false;
             if (std::optional<PolledOrder> order = listedOrder(kind, orderNo, records[of[0]], oldest, passed)) {
                 order->record = of[0];
+                order->maybeTail = numbered[size_t(of[0])].maybeTail;
                 listed.orders.push_back(std::move(*order));
             } else if (passed) {
                 listed.passed.insert(orderNo);
@@ -488,6 +491,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
             contested.records << (shaped.value(i) ? numbered[size_t(i)].whole.toString() : records[i]);
             contested.shaped << shaped.value(i);
             contested.at.push_back(i);
+            contested.maybeTail = contested.maybeTail && (numbered[size_t(i)].maybeTail || numbered[size_t(i)].enclosed);
         }
         listed.contested.push_back(std::move(contested));
     }
@@ -1066,11 +1070,14 @@ OwnLoads loadOwnReplies(const OrderPollKind& kind, const PollList& listed, OwnLo
                HandMoveFrom(kind.orderType, orderNo).has_value();
     };
     for (ContestedNumber* number : contested) {
-        number->inside = number->enclosed && !known(number->orderNo);
-        number->loadIndex = plan.add({number->orderNo, number->at, number->shaped.contains(true), number->inside});
+        const bool unknown = !known(number->orderNo);
+        number->inside = number->enclosed && unknown;
+        number->loadIndex = plan.add({number->orderNo, number->at, number->shaped.contains(true), number->inside,
+                                      number->maybeTail && !number->enclosed && unknown});
     }
     for (const std::vector<PolledOrder*>* of : {&orders, &toAccept})
-        for (PolledOrder* order : *of) order->loadIndex = plan.add({order->orderNo, {order->record}, false, false});
+        for (PolledOrder* order : *of)
+            order->loadIndex = plan.add({order->orderNo, {order->record}, false, false, order->maybeTail && !known(order->orderNo)});
     const bool typing = listed.typing || std::any_of(contested.cbegin(), contested.cend(), [](const ContestedNumber* n) { return n->enclosed; });
     return OwnLoads(kind, std::move(plan), typing);
 }

@@ -34,6 +34,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -985,6 +986,9 @@ TEST_F(GeneratedPolls, TypedCopiesCostTheirLoadsOnceAcrossPollsWhileTheMinutesCo
     for (unsigned v = 0; v < 12; ++v) table.push_back({int(v % 2), int(v % 4), int(v / 3 % 4), int(v / 2 % 3), int(v % 3), 200});
     table.push_back({0, 3, 1, 1, 2, 2000});
     table.push_back({1, 0, 3, 2, 2, 2000});
+    // The memo first of all: every copy begins as the typer's tail does.
+    table.push_back({1, 1, 0, 1, 2, 200});
+    table.push_back({0, 1, 0, 2, 2, 200});
     int lists = 0, waiting = 0, acceptedFirst = 0, laterLoads = 0, mostLater = 0, typedNamed = 0;
     std::map<int, std::vector<int>> loadsByCopies;
     for (const Case& c : table) {
@@ -1069,6 +1073,9 @@ TEST_F(GeneratedPolls, TypedCopiesCostTheirLoadsOnceAcrossPollsWhileTheMinutesCo
             loads.push_back(server.requestCount(detail) - before);
             const QString all = surface.notices.join(u'\n');
             if (poll == 0) {
+                // One load for each order the list gives at most, and the few typed numbers loaded
+                // beside the typer's own (three) or in place of nothing (four).
+                EXPECT_LE(loads.back(), int(truth.size()) + 3 + 4) << "the first poll";
                 auto accepted = acceptances();
                 for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
                 for (const Order& o : truth) {

@@ -64,6 +64,7 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, Record
     r.number = r.shaped ? numbers.number : row.key();
     if (r.shaped) r.several = numbers.several;
     r.enclosed = numbers.enclosed;
+    r.maybeTail = numbers.maybeTail;
     r.dropped = numbers.fragment;
     if (!numbers.several.isEmpty())
         r.gives = numbers.several;

@@ -20,18 +20,19 @@ void OwnLoadOrder::arrange() {
     m_arranged = true;
     const auto rank = [this](size_t j) {
         const Number& n = m_numbers[j];
-        return n.inside ? (m_leftOut.contains(n.number) ? 2 : 3) : n.typersPiece ? 0 : 1;
+        return n.inside ? (m_leftOut.contains(n.number) ? 3 : 4) : n.typersPiece ? 0 : n.maybeTail ? 2 : 1;
     };
     m_order.resize(m_numbers.size());
     for (size_t j = 0; j < m_order.size(); ++j) m_order[j] = j;
     std::stable_sort(m_order.begin(), m_order.end(), [&](size_t a, size_t b) {
         const int ra = rank(a), rb = rank(b);
         if (ra != rb) return ra < rb;
-        // Outside values, the list's order; inside them, the order they were met in.
-        if (ra >= 2) return false;
+        // Outside values, the list's order (a possible tail's from the end); inside them, the order
+        // they were met in.
+        if (ra >= 3) return false;
         const qsizetype fa = m_numbers[a].at.empty() ? -1 : m_numbers[a].at.front();
         const qsizetype fb = m_numbers[b].at.empty() ? -1 : m_numbers[b].at.front();
-        return fa < fb;
+        return ra == 2 ? fa > fb : fa < fb;
     });
 }
 

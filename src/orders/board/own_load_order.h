@@ -15,8 +15,11 @@
 // another record's value give (ListedNumbers::enclosed), those an earlier read left out first, of
 // which `allowance` load at most: the rest are named, not loaded. An own reply that holds records of
 // the list in a value (TypedRecordsSpan) settles them as its customer's text (RecordsHeldBy): a number
-// every record of which stands in such text is not loaded at all. So each order costs one load at
-// most, however many records its customer types, and no typed number waits in front of an order.
+// every record of which stands in such text is not loaded at all. A number whose records may each be
+// a typer's tail as well as a typed copy before it (ListedNumbers::maybeTail) loads after the other
+// numbers outside values, the last in the list first: the tail stands after the copies it closes,
+// and its reply settles them before they are reached. So each order costs one load at most, however
+// many records its customer types, and no typed number waits in front of an order.
 class OwnLoadOrder {
 public:
     struct Number {
@@ -24,6 +27,7 @@ public:
         std::vector<qsizetype> at;  // its records, by their place in the list (may be none)
         bool typersPiece = false;   // a record of it a value's text shaped
         bool inside = false;        // only records inside other records' values give it, and no road knows it
+        bool maybeTail = false;     // only records that may be a typer's tail or a copy before it give it, and no road knows it
     };
     enum class What { Load, Held, Beyond };
     struct Step {

@@ -673,13 +673,16 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             for (size_t g = 1; g < group.size(); ++g) records[group[g]].dropped = true;
             continue;
         }
-        OwnLoadOrder::Number n{number, {}, false, !group.empty()};
+        OwnLoadOrder::Number n{number, {}, false, !group.empty(), !group.empty()};
         for (const size_t i : group) {
             n.inside = n.inside && records[i].enclosed && !settled[i];
+            n.maybeTail = n.maybeTail && (records[i].maybeTail || records[i].enclosed) && !settled[i];
             n.typersPiece = n.typersPiece || records[i].shaped || several(i);
             if (const qsizetype k = listIndex(records[i].text); k >= 0) n.at.push_back(k);
         }
-        n.inside = n.inside && !by.known.contains(number) && !KnownOrderNumber(kind.index, number);
+        const bool known = by.known.contains(number) || KnownOrderNumber(kind.index, number);
+        n.inside = n.inside && !known;
+        n.maybeTail = n.maybeTail && !n.inside && !known;
         plan.add(std::move(n));
     }
     const auto beyond = [&](const std::vector<size_t>& group) {

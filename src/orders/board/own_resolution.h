@@ -38,6 +38,7 @@ struct ListedRecord {
     bool dropped = false; // another record of the same order stands for it, or it is a typer's fragment: it makes no row
     bool known = false;   // its row is the one an earlier load made of the same text: judged then
     bool enclosed = false;  // it stands inside another record's value (ListedNumbers::enclosed)
+    bool maybeTail = false; // it may be a typer's tail or a copy typed before it (ListedNumbers::maybeTail)
     QStringView text;       // where it stands in the list (ListResolution::records)
     // Every number the list reader found it gives (ListedNumbers): its one number (`givesOne`), or
     // its several (`gives`). Kept apart so a record of one number costs no list of its own.

@@ -38,6 +38,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 #include <functional>
@@ -1005,6 +1006,8 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
         for (int i = 0; i < 6; ++i, ++variant)
             table.push_back({int(variant % 4), int(variant / 4 % 4), int(variant / 2 % 3), int(variant % 3), 200});
         if (b.kind.index == 1) table.push_back({int(Around::OwnFields), 1, 1, 2, 2000});
+        // The memo first of all: every copy begins as the typer's tail does.
+        table.push_back({int(Around::Reopened), 0, 1, 2, 200});
         if (b.kind.index == 3) table.push_back({int(Around::RunOn), 3, 2, 2, 2000});
         for (const Case& c : table) {
             SCOPED_TRACE(testing::Message() << c.k << " " << kCopyNames[c.copies] << ", " << kAroundNames[c.form] << ", "
@@ -1022,11 +1025,11 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
                 for (const auto& f : o.fields)
                     if (f.first != field) names.push_back(f.first);
                 if (c.memoAt == 3) std::shuffle(names.begin(), names.end(), random);
+                names.insert(names.begin(), {"day", "YN"});
                 const size_t at = c.memoAt == 0 ? 0 : c.memoAt == 1 ? names.size() / 2 : c.memoAt == 2 ? names.size()
                                                                                       : size_t(random() % (names.size() + 1));
                 names.insert(names.begin() + qsizetype(at), field);
-                o.listOrder = {"day", "YN"};
-                o.listOrder.insert(o.listOrder.end(), names.begin(), names.end());
+                o.listOrder = names;
                 const auto memo = std::find(o.listOrder.begin(), o.listOrder.end(), field);
                 if (c.numberAt == 0) o.listOrder.insert(o.listOrder.begin(), "num");
                 if (c.numberAt == 1) o.listOrder.insert(memo + 1, "num");
@@ -1076,6 +1079,9 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
                 ASSERT_TRUE(board->forceLoad(0));
                 loads.push_back(server.requestCount(detail) - before);
                 if (look == 0) {
+                    // One load for each order the list gives at most, and the few numbers only typed
+                    // text gives.
+                    EXPECT_LE(loads.back(), int(typed.size()) + 4) << "the first load";
                     for (const Order& o : typed) {
                         if (o.num == typed[typerAt].num) continue;
                         ++honest;
