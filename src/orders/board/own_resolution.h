@@ -120,9 +120,10 @@ BoardFindings& BoardFindingsOf(int board);
 // the list shows a sign of typing), by its own reply, at most one load a number and none for a
 // record what the memory kept names (`kept`, by RecordKey: what either road heard of it); the
 // verdicts reached, and those of `kept` it used, go into `keep`. A record whose number's reply held
-// no order stands so while its text at rest does: of all such numbers, one a read is asked again
-// (one the program knows an order by first, else the one asked longest ago), so an order whose load
-// came back empty once shows again within a few reads, and typed numbers cost one load a read. The rows of the records change in place: the record the own reply agrees with
+// no order stands so while its text at rest does; of such numbers the program knew an order by, one
+// a read is asked again (the one asked longest ago), so an order whose load came back empty shows
+// again within a few reads, and a number only typed text gives costs one load while its record
+// stands. The rows of the records change in place: the record the own reply agrees with
 // takes the row made from that reply (so no value a customer typed shows or counts), with the cells
 // only the list gives where the records alike give them and the reply is one the list would show;
 // a forgery is marked unread. Where several records agree, one row stands and the others are
