@@ -30,7 +30,6 @@
 #include "state/main_surface.h"
 #include "state/program_state.h"
 
-#include <QCryptographicHash>
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
