@@ -38,7 +38,6 @@
 #include <QWaitCondition>
 
 #include <algorithm>
-#include <atomic>
 #include <deque>
 #include <memory>
 #include <optional>
