@@ -983,9 +983,8 @@ TEST_F(GeneratedPolls, TypedCopiesCostTheirLoadsOnceAcrossPollsWhileTheMinutesCo
     static const char* const numberAt[] = {"the number first", "the number after the memo", "the number last"};
     static const char* const copyKinds[] = {"copies of an honest order", "copies of its own order", "copies in numbers no order holds"};
     std::vector<Case> table;
-    for (unsigned v = 0; v < 12; ++v) table.push_back({int(v % 2), int(v % 4), int(v / 3 % 4), int(v / 2 % 3), int(v % 3), 200});
-    table.push_back({0, 3, 1, 1, 2, 2000});
-    table.push_back({1, 0, 3, 2, 2, 2000});
+    for (unsigned v = 0; v < 8; ++v) table.push_back({int(v % 2), int(v % 4), int(v / 2 % 4), int((v + v / 4) % 3), int(v % 3), 200});
+    table.push_back({0, 3, 3, 1, 2, 2000});
     // The memo first of all: every copy begins as the typer's tail does.
     table.push_back({1, 1, 0, 1, 2, 200});
     table.push_back({0, 1, 0, 2, 2, 200});

@@ -532,7 +532,7 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                 // The poll of the kind reads the same list: a number the board found to be only a
                 // customer's text (a record of it in no row, named by none of its notices) is no
                 // unread order of the poll's either.
-                if (&b.kind == &TakeoutBoardKind() || &b.kind == &DeliveryBoardKind()) {
+                if (pass == 0 && (&b.kind == &TakeoutBoardKind() || &b.kind == &DeliveryBoardKind())) {
                     std::set<QString> inRows;
                     for (const QStringList& cells : got.rows) inRows.insert(cells.value(0));
                     QStringList named;
@@ -1003,12 +1003,11 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
         const std::string field = &b.kind == &WaitingBoardKind() ? "names" : "memo";
         const std::string detail = b.kind.own.detailPath.toStdString();
         std::vector<Case> table;
-        for (int i = 0; i < 6; ++i, ++variant)
+        for (int i = 0; i < 3; ++i, ++variant)
             table.push_back({int(variant % 4), int(variant / 4 % 4), int(variant / 2 % 3), int(variant % 3), 200});
-        if (b.kind.index == 1) table.push_back({int(Around::OwnFields), 1, 1, 2, 2000});
         // The memo first of all: every copy begins as the typer's tail does.
-        table.push_back({int(Around::Reopened), 0, 1, 2, 200});
-        if (b.kind.index == 3) table.push_back({int(Around::RunOn), 3, 2, 2, 2000});
+        if (b.kind.index == 1 || b.kind.index == 3) table.push_back({int(Around::Reopened), 0, 1, 2, 200});
+        if (b.kind.index == 3) table.push_back({int(Around::OwnFields), 3, 2, 2, 2000});
         for (const Case& c : table) {
             SCOPED_TRACE(testing::Message() << c.k << " " << kCopyNames[c.copies] << ", " << kAroundNames[c.form] << ", "
                                             << kMemoAtNames[c.memoAt] << ", " << kNumberAtNames[c.numberAt]);

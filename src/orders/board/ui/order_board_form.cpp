@@ -348,7 +348,12 @@ void OrderBoardForm::layOutGrid(const BoardColumn* columns, int count, const QLi
     // still shows every digit, none behind an ellipsis or on a second line.
     const int phone = m_kind.own.phoneColumn;
     const int spare = int(std::ceil(QFontMetricsF(font).horizontalAdvance(u'0')));
-    SPR->setColumnWidth(phone - 1, std::max(columns[phone].width, SPR->wholeTextWidth(phone, LongestPhoneCells(m_kind)) + spare));
+    // Measured once a run for each board and font: every opening of a board lays its grid out anew.
+    static QHash<QString, int> measured;
+    const QString key = QString::number(m_kind.index) + u'/' + font.toString() + u'/' + SPR->style()->name();
+    auto width = measured.constFind(key);
+    if (width == measured.constEnd()) width = measured.insert(key, SPR->wholeTextWidth(phone, LongestPhoneCells(m_kind)));
+    SPR->setColumnWidth(phone - 1, std::max(columns[phone].width, *width + spare));
 }
 
 void OrderBoardForm::showMenuTips(int menuColumn) {
