@@ -23,6 +23,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <cmath>
 #include <limits>
@@ -1147,14 +1148,24 @@ int Grid::wholeTextWidth(int col, const QStringList& texts) const {
         layout.endLayout();
         return oneLine && (!first.isValid() || first.naturalTextWidth() <= room);
     };
-    int widest = 0;
-    for (const QString& text : texts) {
+    // The widest texts first: a text no wider than the widest found less what the style took
+    // beyond any text's own width so far cannot need more, and is not laid out.
+    const QFontMetricsF metrics(option.font);
+    std::vector<std::pair<int, qsizetype>> least;  // each text's width before the style's own part
+    least.reserve(size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        least.emplace_back(int(std::ceil(metrics.horizontalAdvance(texts.at(i)))) + 2 * margin + gridLine, i);
+    std::sort(least.begin(), least.end(), std::greater<>());
+    int widest = 0, styleTook = 0;
+    for (const auto& [from, i] : least) {
+        if (widest > 0 && from + styleTook < widest) break;
         // From the text's own width up, a pixel at a time: the style's rectangle may take more
         // than its margins at some widths. A text no width holds on one line (a line break in
         // it) stops the search soon.
-        int width = int(std::ceil(QFontMetricsF(option.font).horizontalAdvance(text))) + 2 * margin + gridLine;
-        for (int tries = 0; tries < 64 && !drawnWhole(text, width); ++tries) ++width;
+        int width = from;
+        for (int tries = 0; tries < 64 && !drawnWhole(texts.at(i), width); ++tries) ++width;
         widest = std::max(widest, width);
+        styleTook = std::max(styleTook, width - from);
     }
     return widest;
 }

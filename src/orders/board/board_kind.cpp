@@ -4,6 +4,8 @@
 #include "common/text_utils.h"
 #include "common/thousands.h"
 
+#include <QSet>
+
 QString BoardSelectWord(const BoardKind& kind, int entry) {
     if (entry < 0 || entry >= kind.selectWords.size()) return QStringLiteral("all");
     return kind.selectWords.at(entry);
@@ -51,13 +53,17 @@ QStringList LongestPhoneCells(const BoardKind& kind) {
         return out;
     };
     QStringList cells;
+    QSet<QString> met;
     for (const QString& lead : {QStringLiteral("0"), QStringLiteral("02")}) {
         for (char digit = '0'; digit <= '9'; ++digit) {
             for (qsizetype length = 9; length <= 13; ++length) {
                 const QString digits = lead + QString(length - lead.size(), QLatin1Char(digit));
                 for (const QString& written : {digits, FormatPhone(digits), groupsOfFour(digits, u'-'), groupsOfFour(digits, u' ')}) {
                     const QString cell = kind.own.phoneCell ? kind.own.phoneCell(written) : written;
-                    if (!cells.contains(cell)) cells << cell;
+                    if (!met.contains(cell)) {
+                        met.insert(cell);
+                        cells << cell;
+                    }
                 }
             }
         }

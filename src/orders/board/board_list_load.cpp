@@ -132,6 +132,11 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         listed.back().text = record;
         // A record the same as at the last load, with the same row, stated then what it states now.
         listed.back().known = same && !reformat;
+        // The same text is the same text at rest: its key comes with the row made from it.
+        if (kept && kept->restKey) {
+            listed.back().restKey = kept->restKey;
+            listed.back().restKeyed = true;
+        }
     }
     // Where the list shows a sign of typing, every record is checked against its order's own reply
     // before its values show (the numbers as the rows read them, a row kept from the last load

@@ -4,6 +4,7 @@
 #include "common/reset.h"
 
 #include <QMutex>
+#include <QStringMatcher>
 
 #include <array>
 #include <atomic>
@@ -37,11 +38,17 @@ bool saysSomething(const KeptVerdict& v) {
 
 }  // namespace
 
-RecordDigest RecordAtRest(QStringView record) {
+RecordDigest RecordAtRest(QStringView record, const RecordDigest* whole) {
     static const QString open = QStringLiteral("timeeffect["), close = QStringLiteral("]timeeffect");
-    qsizetype at = record.indexOf(open);
-    while (at >= 0 && !NameStartsAt(record, at)) at = record.indexOf(open, at + 1);
-    if (at < 0) return RecordDigest(record);
+    // Every load of a list that customers typed into asks this of each record: one matcher for all.
+    static const QStringMatcher opening(open);
+    const auto next = [&record](qsizetype from) {
+        qsizetype at = opening.indexIn(record, from);
+        while (at >= 0 && !NameStartsAt(record, at)) at = opening.indexIn(record, at + 1);
+        return at;
+    };
+    qsizetype at = next(0);
+    if (at < 0) return whole ? *whole : RecordDigest(record);
     // The pieces around the values, hashed one after the other: no copy of the record.
     size_t hash = size_t(0x9E3779B97F4A7C15ULL);
     qsizetype length = 0, from = 0;
@@ -52,8 +59,7 @@ RecordDigest RecordAtRest(QStringView record) {
         hash = qHash(record.sliced(from, value - from), hash);
         length += value - from;
         from = end;
-        at = record.indexOf(open, end + close.size());
-        while (at >= 0 && !NameStartsAt(record, at)) at = record.indexOf(open, at + 1);
+        at = next(end + close.size());
     }
     hash = qHash(record.sliced(from), hash);
     RecordDigest digest;

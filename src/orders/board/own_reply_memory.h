@@ -16,8 +16,8 @@
 
 // A record's text at rest: its digest with the values of the fields the server rewrites by itself
 // (the minutes counted, `timeeffect`) left out. The same as the record's own digest where it gives
-// no such field.
-RecordDigest RecordAtRest(QStringView record);
+// no such field (`whole`, where the caller has it already).
+RecordDigest RecordAtRest(QStringView record, const RecordDigest* whole = nullptr);
 // The key a record is kept under (VerdictKey of its digest at rest).
 quint64 VerdictKey(const RecordDigest& digest);
 

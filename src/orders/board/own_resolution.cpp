@@ -136,7 +136,7 @@ void keepDropped(ListedRecord& r, KeptVerdicts& keep) { keepShown(r, KeptVerdict
 
 quint64 RecordKey(ListedRecord& record) {
     if (!record.restKeyed) {
-        record.restKey = VerdictKey(record.text.isNull() ? record.digest : RecordAtRest(record.text));
+        record.restKey = VerdictKey(record.text.isNull() ? record.digest : RecordAtRest(record.text, &record.digest));
         record.restKeyed = true;
     }
     return record.restKey;
