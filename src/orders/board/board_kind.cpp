@@ -43,7 +43,7 @@ int BoardMarkedBox(const BoardKind& kind, int entry) {
     return box < 0 ? 0 : box;
 }
 
-QStringList LongestPhoneCells(const BoardKind& kind) {
+QStringList LongestPhoneCells(const BoardKind& kind, const QString& digits) {
     const auto groupsOfFour = [](const QString& digits, QChar between) {
         QString out;
         for (qsizetype at = 0; at < digits.size(); at += 4) {
@@ -55,10 +55,10 @@ QStringList LongestPhoneCells(const BoardKind& kind) {
     QStringList cells;
     QSet<QString> met;
     for (const QString& lead : {QStringLiteral("0"), QStringLiteral("02")}) {
-        for (char digit = '0'; digit <= '9'; ++digit) {
+        for (const QChar digit : digits) {
             for (qsizetype length = 9; length <= 13; ++length) {
-                const QString digits = lead + QString(length - lead.size(), QLatin1Char(digit));
-                for (const QString& written : {digits, FormatPhone(digits), groupsOfFour(digits, u'-'), groupsOfFour(digits, u' ')}) {
+                const QString number = lead + QString(length - lead.size(), digit);
+                for (const QString& written : {number, FormatPhone(number), groupsOfFour(number, u'-'), groupsOfFour(number, u' ')}) {
                     const QString cell = kind.own.phoneCell ? kind.own.phoneCell(written) : written;
                     if (!met.contains(cell)) {
                         met.insert(cell);

@@ -72,9 +72,10 @@ struct BoardKind {
 
 // The longest texts the board's phone cell may show, one of each shape: a number of nine to
 // thirteen digits as the server may write it (plain, as FormatPhone groups it, in groups of four
-// split by hyphens or by blanks), through the board's own phone cell, in every digit (a font's
-// digits need not be equally wide), for Seoul's two-digit area code and for the others.
-QStringList LongestPhoneCells(const BoardKind& kind);
+// split by hyphens or by blanks), through the board's own phone cell, in each of `digits` (the
+// widest of the font's: its digits need not be equally wide), for Seoul's two-digit area code and
+// for the others.
+QStringList LongestPhoneCells(const BoardKind& kind, const QString& digits = QStringLiteral("0123456789"));
 
 // One grid column of a board: heading, width in pixels, cell kind (ColKind).
 struct BoardColumn {
