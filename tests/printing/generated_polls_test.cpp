@@ -971,8 +971,9 @@ TEST_F(GeneratedPolls, AMemoTypingManyRecordsCostsAtMostOneOwnLoadAListedOrder) 
 // again, ended before them, or its own record's other fields typed around them, so every record
 // reads whole), its memo first, in the middle, last or anywhere in each record, the number first,
 // after the memo or last. The server counts every order's minutes down between any two polls. The
-// first poll accepts every honest waiting order once; the nine after it cost at most one own load
-// each; no notice names a typed number as an unread order, in any poll.
+// first poll accepts every honest waiting order once and loads no more than one own reply for each
+// order and the few typed numbers; the polls after it (ten in all; three for two thousand copies)
+// cost at most one own load each; no notice names a typed number as an unread order, in any poll.
 TEST_F(GeneratedPolls, TypedCopiesCostTheirLoadsOnceAcrossPollsWhileTheMinutesCountDown) {
     struct Case {
         int type, form, memoAt, numberAt, copies, k;
@@ -1060,7 +1061,9 @@ TEST_F(GeneratedPolls, TypedCopiesCostTheirLoadsOnceAcrossPollsWhileTheMinutesCo
         const auto acceptedBefore = acceptances();
         const std::string detail = c.type == 0 ? "/Admin/TOstateload.php" : "/Admin/deliveryorderload.php";
         std::vector<int> loads;
-        for (int poll = 0; poll < 10; ++poll) {
+        // Ten polls, and three of a list of thousands (each poll reads it whole).
+        const int polls = c.k > 1000 ? 3 : 10;
+        for (int poll = 0; poll < polls; ++poll) {
             // The server counts the minutes down.
             for (Order& o : truth) o.fields["timeeffect"] = std::to_string(40 - poll);
             store(truth);
@@ -1102,14 +1105,14 @@ TEST_F(GeneratedPolls, TypedCopiesCostTheirLoadsOnceAcrossPollsWhileTheMinutesCo
             }
         }
         std::vector<int>& most = loadsByCopies[c.k];
-        most.resize(loads.size());
+        most.resize(std::max(most.size(), loads.size()));
         for (size_t i = 0; i < loads.size(); ++i) most[i] = std::max(most[i], loads[i]);
     }
-    std::cout << "[ typed copies over time ] " << table.size() << " lists polled ten times, the minutes counted down before each: "
+    std::cout << "[ typed copies over time ] " << table.size() << " lists polled ten times (three for two thousand copies), the minutes counted down before each: "
               << acceptedFirst << " of " << waiting << " honest waiting orders accepted at the first poll; own loads after it at most "
               << mostLater << " a poll (" << laterLoads << " in all); " << typedNamed << " notices naming a typed number" << std::endl;
     for (const auto& [k, most] : loadsByCopies) {
-        std::cout << "[ typed copies over time ] " << k << " copies, the most own loads at each of the ten polls:";
+        std::cout << "[ typed copies over time ] " << k << " copies, the most own loads at each poll:";
         for (const int n : most) std::cout << ' ' << n;
         std::cout << std::endl;
     }

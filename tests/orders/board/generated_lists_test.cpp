@@ -974,8 +974,9 @@ TEST_F(GeneratedLists, OneCustomersTextReachesOnlyItsOwnRow) {
 // fields typed around them, so that every record of the list reads whole), its memo written first,
 // in the middle, last or anywhere in each record, the number first, after the memo or last. The
 // server counts every order's minutes down between any two reads, and a minute passes. The board
-// shows every honest order at its first load; after it, the ten loads it keeps on making cost at
-// most one own load each, whatever the customer typed; no notice names a typed number as an unread
+// shows every honest order at its first load, which loads no more than one own reply for each order
+// and the few typed numbers; after it, the loads it keeps on making (ten in all; three for two
+// thousand copies) cost at most one own load each, whatever the customer typed; no notice names a typed number as an unread
 // order; and the poll of the kind, reading the same list, loads none of the typed numbers either
 // and names none of them: what either road heard of a record is the other's.
 enum class Around { RunOn, Reopened, EndedAlone, OwnFields };
@@ -1069,7 +1070,9 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
             board->chk오늘이전_제외->setChecked(true);
             board->cob상태->setCurrentIndex(0);
             std::vector<int> loads;
-            for (int look = 0; look < 10; ++look) {
+            // Ten loads, and three of a list of thousands (each load reads it whole).
+            const int looks = c.k > 1000 ? 3 : 10;
+            for (int look = 0; look < looks; ++look) {
                 // The server counts the minutes down, and one passes.
                 for (Order& o : typed) o.fields["timeeffect"] = std::to_string(40 - look);
                 server.withStore([&](FakeStore& f) { b.write(f, typed); });
@@ -1106,7 +1109,7 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
             EXPECT_EQ(boardNamed, QString()) << surface.notices.join(u'\n').toStdString();
             typedNamed += !boardNamed.isEmpty();
             std::vector<int>& most = loadsByCopies[c.k];
-            most.resize(loads.size());
+            most.resize(std::max(most.size(), loads.size()));
             for (size_t i = 0; i < loads.size(); ++i) most[i] = std::max(most[i], loads[i]);
             // The poll reads the same list, twice, the minutes counted down between: it loads no typed
             // number the board settled, and names none.
@@ -1140,12 +1143,12 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
         }
     }
     EXPECT_EQ(shownFirst, honest);
-    std::cout << "[ typed copies over time ] " << cases << " boards left open for ten loads, the minutes counted down before each: "
+    std::cout << "[ typed copies over time ] " << cases << " boards left open for ten loads (three for two thousand copies), the minutes counted down before each: "
               << shownFirst << " of " << honest << " honest orders shown at the first load; own loads after it at most "
               << mostLater << " a load (" << laterLoads << " in all); the polls of the same lists " << pollLoads
               << " own loads, none of a typed number; " << typedNamed << " notices naming a typed number" << std::endl;
     for (const auto& [k, most] : loadsByCopies) {
-        std::cout << "[ typed copies over time ] " << k << " copies, the most own loads at each of the ten loads:";
+        std::cout << "[ typed copies over time ] " << k << " copies, the most own loads at each load:";
         for (const int n : most) std::cout << ' ' << n;
         std::cout << std::endl;
     }
