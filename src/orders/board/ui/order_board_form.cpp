@@ -353,14 +353,12 @@ void OrderBoardForm::layOutGrid(const BoardColumn* columns, int count, const QLi
     const QString key = QString::number(m_kind.index) + u'/' + font.toString() + u'/' + SPR->style()->name();
     auto width = measured.constFind(key);
     if (width == measured.constEnd()) {
-        // Numbers of the font's widest digit are the widest numbers.
+        // Numbers of the font's widest digit are the widest numbers (of digits alike wide, any).
         const QFontMetricsF metrics(font);
-        qreal most = 0;
-        for (char d = '0'; d <= '9'; ++d) most = std::max(most, metrics.horizontalAdvance(QLatin1Char(d)));
-        QString widest;
-        for (char d = '0'; d <= '9'; ++d)
-            if (metrics.horizontalAdvance(QLatin1Char(d)) >= most) widest += QLatin1Char(d);
-        width = measured.insert(key, SPR->wholeTextWidth(phone, LongestPhoneCells(m_kind, widest)));
+        QChar widest = u'0';
+        for (char d = '1'; d <= '9'; ++d)
+            if (metrics.horizontalAdvance(QLatin1Char(d)) > metrics.horizontalAdvance(widest)) widest = QLatin1Char(d);
+        width = measured.insert(key, SPR->wholeTextWidth(phone, LongestPhoneCells(m_kind, QString(widest))));
     }
     SPR->setColumnWidth(phone - 1, std::max(columns[phone].width, *width + spare));
 }
