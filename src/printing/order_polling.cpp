@@ -509,8 +509,8 @@ constexpr int kPollLoads = 4;
 // The own replies of a poll, loaded side by side on lanes of the poll's kind in the one order of own
 // loads (OwnLoadOrder): each lane takes the next number that order gives, never more than a few
 // ahead of the first reply still out, and a reply that holds records of the list in a value settles
-// them before the lanes take them, so a customer's typed copies cost no load. The numbers only typed text gives wait for goInside(), once
-// the orders outside values were acted on. The poll takes each reply as it comes; what did not
+// them before the lanes take them, so a customer's typed copies cost no load. The numbers only
+// typed text gives wait for goInside(), once the orders outside values were acted on. The poll takes each reply as it comes; what did not
 // come when the program ends counts as no reply. The waits are plain waits on the lanes' word:
 // nothing of the interface thread's runs inside a poll.
 class OwnLoads {

@@ -104,6 +104,19 @@ protected:
         return QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     }
 
+    // An order's record as the server writes it in its list (type 0 takeout, 1 delivery).
+    std::string recordOf(int type, int num) {
+        std::string record;
+        server.withStore([&](FakeStore& s) {
+            if (type == 0)
+                record = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num)));
+            else
+                for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
+                    if (o.num == num) record = DeliveryFakeRecord(o);
+        });
+        return record;
+    }
+
     // The truth: orders of both kinds, every state, days inside the window and outside it.
     std::vector<Order> generate(std::mt19937& random, int base, const ListForm& form) {
         const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
@@ -722,21 +735,11 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
         Order& typer = truth[typerAt];
         const Order& copied = own ? typer : truth[(typerAt + 7) % truth.size()];
         store(truth);
-        std::string record;
-        server.withStore([&](FakeStore& s) {
-            if (type == 0)
-                record = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(copied.num)));
-            else
-                for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
-                    if (o.num == copied.num) record = DeliveryFakeRecord(o);
-        });
-        const std::string was = tagged("num", std::to_string(copied.num));
+        const std::string record = recordOf(type, copied.num);
         std::string typed = how == 0 ? "부탁해요" : "x]memo";
-        for (int i = 0; i < k; ++i) {
-            std::string copy = record;
-            if (!realNumber) copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(big ? 5000000 + i : base + 50 + i)));
-            typed += "</menurzzs><menurzzs>" + copy;
-        }
+        for (int i = 0; i < k; ++i)
+            typed += "</menurzzs><menurzzs>" +
+                     (realNumber ? record : RecordInNumber(record, copied.num, big ? 5000000 + i : base + 50 + i));
         if (k > 0) {
             typer.fields["memo"] = typed + (how == 1 ? "</menurzzs><menurzzs>memo[x" : "</menurzzs><menurzzs>끝");
             typer.typer = true;
@@ -855,15 +858,9 @@ TEST_F(GeneratedPolls, TypedCopiesThatTieWithTheServersRecordsCostABoundedNumber
         truth.push_back(o);
     }
     store(truth);
-    std::string record;
-    server.withStore([&](FakeStore& s) { record = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(base + 20))); });
-    const std::string was = tagged("num", std::to_string(base + 20));
+    const std::string record = recordOf(0, base + 20);
     std::string typed = "x]memo";
-    for (int i = 0; i < 400; ++i) {
-        std::string copy = record;
-        copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(base + 1000 + i)));
-        typed += "</menurzzs><menurzzs>" + copy;
-    }
+    for (int i = 0; i < 400; ++i) typed += "</menurzzs><menurzzs>" + RecordInNumber(record, base + 20, base + 1000 + i);
     truth[2].fields["memo"] = typed + "</menurzzs><menurzzs>끝";
     truth[2].typer = true;
     store(truth);
@@ -1021,28 +1018,12 @@ TEST_F(GeneratedPolls, TypedCopiesCostTheirLoadsOnceAcrossPollsWhileTheMinutesCo
         Order& typer = truth[typerAt];
         const Order& copied = c.copies == 1 ? typer : truth[(typerAt + 7) % truth.size()];
         store(truth);
-        const auto recordOf = [&](int num) {
-            std::string record;
-            server.withStore([&](FakeStore& s) {
-                if (c.type == 0)
-                    record = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(num)));
-                else
-                    for (const DeliveryFakeOrder& o : DeliveryFake(s).orders)
-                        if (o.num == num) record = DeliveryFakeRecord(o);
-            });
-            return record;
-        };
-        const std::string record = recordOf(copied.num), own = recordOf(typer.num);
-        const std::string was = tagged("num", std::to_string(copied.num));
+        const std::string record = recordOf(c.type, copied.num), own = recordOf(c.type, typer.num);
         std::vector<std::string> copies;
         QStringList typedNumbers;
         for (int i = 0; i < c.k; ++i) {
-            std::string copy = record;
-            if (c.copies == 2) {
-                copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(base + 50 + i)));
-                typedNumbers << QString::number(base + 50 + i);
-            }
-            copies.push_back(copy);
+            if (c.copies == 2) typedNumbers << QString::number(base + 50 + i);
+            copies.push_back(c.copies == 2 ? RecordInNumber(record, copied.num, base + 50 + i) : record);
         }
         std::string typed;
         if (c.form == 3) {
@@ -1135,15 +1116,11 @@ TEST_F(GeneratedPolls, APollAcceptsAndQueuesEveryOrderBeforeItLoadsANumberOnlyTy
         truth.push_back(o);
     }
     store(truth);
-    std::string record;
-    server.withStore([&](FakeStore& s) { record = TakeoutFakeRecord(*FindTakeoutFakeOrder(TakeoutFake(s), std::to_string(base + 8))); });
-    const std::string was = tagged("num", std::to_string(base + 8));
+    const std::string record = recordOf(0, base + 8);
     std::string typed = "부탁해요";
     std::set<std::string> typedNumbers;
     for (int i = 0; i < 200; ++i) {
-        std::string copy = record;
-        copy.replace(copy.find(was), was.size(), tagged("num", std::to_string(base + 500 + i)));
-        typed += "</menurzzs><menurzzs>" + copy;
+        typed += "</menurzzs><menurzzs>" + RecordInNumber(record, base + 8, base + 500 + i);
         typedNumbers.insert(std::to_string(base + 500 + i));
     }
     truth[3].fields["memo"] = typed + "</menurzzs><menurzzs>끝";

@@ -46,3 +46,10 @@ inline std::vector<QStringList> ListRecordPieces(const std::string& list) {
     }
     return pieces;
 }
+
+// A record as the server wrote it, in another number: a whole copy a customer may type.
+inline std::string RecordInNumber(std::string record, long long from, long long to) {
+    const std::string was = "num[" + std::to_string(from) + "]num";
+    const size_t at = record.find(was);
+    return at == std::string::npos ? record : record.replace(at, was.size(), "num[" + std::to_string(to) + "]num");
+}

@@ -30,6 +30,7 @@ const GlobalReset resetOwnReplyMemory("own reply memory", [] {
 });
 
 KeptVerdicts& boardOf(int board) { return memory().of[size_t(qBound(0, board, 3))]; }
+QSet<QString>& leftOutOf(int board) { return memory().leftOut[size_t(qBound(0, board, 3))]; }
 
 // An entry that says nothing and shows nothing is kept by nobody.
 bool saysSomething(const KeptVerdict& v) {
@@ -116,7 +117,7 @@ void Keep(int board, ListRoad road, const KeptVerdicts& kept, bool whole) {
     if (!whole) return;
     for (auto it = of.begin(); it != of.end();) {
         if (!kept.contains(it.key())) it->roads &= quint8(~bit);
-        // A board's row nobody shows any longer, and nothing said of its reply: nothing to keep.
+        // No road's last whole list gives the record any longer: nothing of it is kept.
         if (it->roads == 0) {
             it = of.erase(it);
             continue;
@@ -127,17 +128,17 @@ void Keep(int board, ListRoad road, const KeptVerdicts& kept, bool whole) {
 
 QSet<QString> LeftOut(int board) {
     const QMutexLocker locked(&memory().lock);
-    return memory().leftOut[size_t(qBound(0, board, 3))];
+    return leftOutOf(board);
 }
 
 void SetLeftOut(int board, QSet<QString> numbers) {
     const QMutexLocker locked(&memory().lock);
-    memory().leftOut[size_t(qBound(0, board, 3))] = std::move(numbers);
+    leftOutOf(board) = std::move(numbers);
 }
 
 void AddLeftOut(int board, const QSet<QString>& numbers) {
     const QMutexLocker locked(&memory().lock);
-    memory().leftOut[size_t(qBound(0, board, 3))].unite(numbers);
+    leftOutOf(board).unite(numbers);
 }
 
 void Forget(int board, quint64 key) {
@@ -148,7 +149,7 @@ void Forget(int board, quint64 key) {
 void Forget(int board) {
     const QMutexLocker locked(&memory().lock);
     boardOf(board).clear();
-    memory().leftOut[size_t(qBound(0, board, 3))].clear();
+    leftOutOf(board).clear();
 }
 
 quint64 NextStamp() { return ++g_stamps; }

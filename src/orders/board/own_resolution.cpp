@@ -936,4 +936,3 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     for (size_t i = 0; i < records.size(); ++i) records[i].kept = restored[i] && !weighed[i];
     return loads;
 }
-

@@ -700,13 +700,6 @@ std::vector<Order> GeneratedLists::twentyOfToday(const Board& b, unsigned seed) 
     return generated_lists_test::twentyOfToday(b, samples, g);
 }
 
-// A record as the server wrote it, in another number.
-std::string inNumber(std::string record, long long from, long long to) {
-    const std::string was = tagged("num", std::to_string(from));
-    const size_t at = record.find(was);
-    return at == std::string::npos ? record : record.replace(at, was.size(), tagged("num", std::to_string(to)));
-}
-
 // One customer's memo types whole copies of records (1, 3, 6 or 40 of them: of its own order's or of
 // another's, in numbers no order holds or in real orders' numbers, running its value on or ending
 // and opening it again) among 20 orders of today, on all four boards and in every form the server
@@ -762,7 +755,7 @@ TEST_F(GeneratedLists, TypedCopiesOfRecordsCostNoHonestOrderItsRow) {
             });
             std::vector<std::string> records;
             for (int i = 0; i < k; ++i)
-                records.push_back(inNumber(record, copied.num, c.realNumber ? copied.num : b.firstNum + 900 + i));
+                records.push_back(RecordInNumber(record, copied.num, c.realNumber ? copied.num : b.firstNum + 900 + i));
             if (k > 0) typed[typerAt].fields["memo"] = typedRecords(records, c.how);
             inForm(typed[typerAt]);
             server.withStore([&](FakeStore& f) { b.write(f, typed); });
@@ -879,7 +872,7 @@ TEST_F(GeneratedLists, TypedCopiesThatTieWithTheServersRecordsCostABoundedNumber
     std::string record;
     server.withStore([&](FakeStore& f) { record = b.recordText(f, copied.num); });
     std::vector<std::string> copies;
-    for (int i = 0; i < 400; ++i) copies.push_back(inNumber(record, copied.num, b.firstNum + 900 + i));
+    for (int i = 0; i < 400; ++i) copies.push_back(RecordInNumber(record, copied.num, b.firstNum + 900 + i));
     typed[2].fields["memo"] = typedRecords(copies, Typed::EndedAlone);
     server.withStore([&](FakeStore& f) { b.write(f, typed); });
     const std::string detail = b.kind.own.detailPath.toStdString();
@@ -967,7 +960,6 @@ TEST_F(GeneratedLists, OneCustomersTextReachesOnlyItsOwnRow) {
     }
 }
 
-
 // A board left open all day beside the poll: one customer's memo types whole copies of records (of
 // an honest order's, of its own order's, or in numbers no order holds) in one of four ways (its
 // value running on over them, ended and opened again, ended before them, or its own record's other
@@ -976,8 +968,8 @@ TEST_F(GeneratedLists, OneCustomersTextReachesOnlyItsOwnRow) {
 // server counts every order's minutes down between any two reads, and a minute passes. The board
 // shows every honest order at its first load, which loads no more than one own reply for each order
 // and the few typed numbers; after it, the loads it keeps on making (ten in all; three for two
-// thousand copies) cost at most one own load each, whatever the customer typed; no notice names a typed number as an unread
-// order; and the poll of the kind, reading the same list, loads none of the typed numbers either
+// thousand copies) cost at most one own load each, whatever the customer typed; no notice names a
+// typed number as an unread order; and the poll of the kind, reading the same list, loads none of the typed numbers either
 // and names none of them: what either road heard of a record is the other's.
 enum class Around { RunOn, Reopened, EndedAlone, OwnFields };
 const char* const kAroundNames[] = {"its value running on", "its value reopened", "its value ended before them",
@@ -1047,7 +1039,7 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
             QStringList typedNumbers;
             for (int i = 0; i < c.k; ++i) {
                 const long long n = c.copies == 2 ? b.firstNum + 900 + i : copied.num;
-                copies.push_back(inNumber(record, copied.num, n));
+                copies.push_back(RecordInNumber(record, copied.num, n));
                 if (c.copies == 2) typedNumbers << QString::number(n);
             }
             if (Around(c.form) == Around::OwnFields) {
@@ -1176,7 +1168,7 @@ TEST_F(GeneratedLists, ABoardShowsEveryOrderBeforeItLoadsANumberOnlyTypedTextGiv
     std::vector<std::string> copies;
     std::set<std::string> typedNumbers;
     for (int i = 0; i < 200; ++i) {
-        copies.push_back(inNumber(record, typed[12].num, b.firstNum + 900 + i));
+        copies.push_back(RecordInNumber(record, typed[12].num, b.firstNum + 900 + i));
         typedNumbers.insert(std::to_string(b.firstNum + 900 + i));
     }
     typed[5].fields["memo"] = typedRecords(copies, Typed::RunOn);

@@ -31,6 +31,17 @@ QStringList takeoutRow(const QString& num = QStringLiteral("1003"), const QStrin
     return cells;
 }
 
+// A waiting record of the list giving one number, as the list reader leaves it for the board's
+// resolution (`tail` tells two records of one number apart).
+ListedRecord waitingRecord(const QString& number, const QString& tail = QString()) {
+    ListedRecord r;
+    r.digest = RecordDigest(QStringLiteral("<menurzzs>num[") + number + QStringLiteral("]num</menurzzs>") + tail);
+    r.row.cells = QStringList{number, QStringLiteral("대기")};
+    r.number = number;
+    r.givesOne = number;
+    return r;
+}
+
 QString takeoutReply(const QString& num, const QString& state, const QString& phone, const QString& regdate,
                      const QString& tail = QString()) {
     return QStringLiteral("성공 num[") + num + QStringLiteral("]num requestname[홍길동]requestname regdate[") + regdate +
@@ -525,12 +536,7 @@ TEST(OwnOrder, AnUnreadNoticeCountsWhatItNames) {
 TEST(OwnOrder, ARecordNoRowTookBecomesAnUnreadRowNamingItsNumber) {
     const BoardKind& kind = TakeoutBoardKind();
     const auto record = [](const QString& number, bool dropped) {
-        ListedRecord r;
-        r.digest = RecordDigest(QStringLiteral("<menurzzs>num[") + number + QStringLiteral("]num</menurzzs>") +
-                                (dropped ? QStringLiteral("dropped") : QString()));
-        r.row.cells = QStringList{number, QStringLiteral("대기")};
-        r.number = number;
-        r.givesOne = number;
+        ListedRecord r = waitingRecord(number, dropped ? QStringLiteral("dropped") : QString());
         r.dropped = dropped;
         return r;
     };
@@ -561,12 +567,7 @@ TEST(OwnOrder, ABoardLoadsEveryNumberOutsideValuesAndAFewInsideThemThoseLeftOutF
     const auto records = [] {
         std::vector<ListedRecord> out;
         for (int n = 5000; n < 5000 + inside + 3; ++n) {
-            ListedRecord r;
-            const QString number = QString::number(n);
-            r.digest = RecordDigest(QStringLiteral("<menurzzs>num[") + number + QStringLiteral("]num</menurzzs>"));
-            r.row.cells = QStringList{number, QStringLiteral("대기")};
-            r.number = number;
-            r.givesOne = number;
+            ListedRecord r = waitingRecord(QString::number(n));
             r.enclosed = n < 5000 + inside;
             out.push_back(r);
         }
@@ -625,13 +626,8 @@ TEST(OwnOrder, ANumberWhoseReplyHeldNoOrderIsAskedAgainOnlyIfAnOrderWasKnownByIt
     std::vector<ListedRecord> records;
     KeptVerdicts kept;
     for (int n = 7000; n < 7006; ++n) {
-        ListedRecord r;
         const QString number = QString::number(n);
-        r.digest = RecordDigest(QStringLiteral("<menurzzs>num[") + number + QStringLiteral("]num</menurzzs>"));
-        r.row.cells = QStringList{number, QStringLiteral("대기")};
-        r.number = number;
-        r.givesOne = number;
-        records.push_back(r);
+        records.push_back(waitingRecord(number));
         KeptVerdict v;
         v.said = KeptVerdict::Said::NoOrder;
         v.number = number;

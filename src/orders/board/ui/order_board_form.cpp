@@ -347,14 +347,14 @@ void OrderBoardForm::layOutGrid(const BoardColumn* columns, int count, const QLi
     // scheme just gave the grid), and a digit wider, so a display whose font draws a shade wider
     // still shows every digit, none behind an ellipsis or on a second line.
     const int phone = m_kind.own.phoneColumn;
-    const int spare = int(std::ceil(QFontMetricsF(font).horizontalAdvance(u'0')));
+    const QFontMetricsF metrics(font);
+    const int spare = int(std::ceil(metrics.horizontalAdvance(u'0')));
     // Measured once a run for each board and font: every opening of a board lays its grid out anew.
     static QHash<QString, int> measured;
     const QString key = QString::number(m_kind.index) + u'/' + font.toString() + u'/' + SPR->style()->name();
     auto width = measured.constFind(key);
     if (width == measured.constEnd()) {
         // Numbers of the font's widest digit are the widest numbers (of digits alike wide, any).
-        const QFontMetricsF metrics(font);
         QChar widest = u'0';
         for (char d = '1'; d <= '9'; ++d)
             if (metrics.horizontalAdvance(QLatin1Char(d)) > metrics.horizontalAdvance(widest)) widest = QLatin1Char(d);
