@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTcpServer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -15,13 +15,6 @@
 #include <unistd.h>
 
 namespace run_script_test {
-
-// A port nothing listens on at the moment.
-int FreePort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 // One start of run.sh with a program folder and a fake server port of its own, in a session of
 // its own: its end takes the fake server and the client it started with it.
@@ -81,13 +74,16 @@ TEST(RunScript, ASecondStartOnTheSamePortSaysItIsTakenAndStartsNothing) {
     QTemporaryDir firstHome;
     QTemporaryDir secondHome;
     ASSERT_TRUE(firstHome.isValid() && secondHome.isValid());
-    const int port = FreePort();
-    ASSERT_GT(port, 0);
-    const QString address = QStringLiteral("http://127.0.0.1:") + QString::number(port);
-
-    RunScript first(firstHome.path(), port);
-    ASSERT_TRUE(first.waitForOutput(QStringLiteral("Fake server on ") + address, 180000))
+    // The first takes whatever port the system gives it: a port probed free beforehand can be
+    // taken by any other connection on the machine before the script binds it.
+    RunScript first(firstHome.path(), 0);
+    ASSERT_TRUE(first.waitForOutput(QStringLiteral(" (sample store"), 180000))
         << first.output().toStdString() << first.errors().toStdString();
+    const QRegularExpressionMatch listening =
+        QRegularExpression(QStringLiteral("Fake server on http://127\\.0\\.0\\.1:(\\d+) ")).match(first.output());
+    ASSERT_TRUE(listening.hasMatch()) << first.output().toStdString();
+    const int port = listening.captured(1).toInt();
+    ASSERT_GT(port, 0);
 
     // It ends, or it says that its fake server listens (and would start a client).
     // Its program folder is not there yet: a start that stops must not make it.
