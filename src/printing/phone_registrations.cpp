@@ -29,28 +29,28 @@ struct MarksWaited {
     QMutex lock;
     QHash<QString, Waited> tries;
 };
-MarksWaited& settleTries() {
+MarksWaited& marksWaited() {
     static MarksWaited t;
     return t;
 }
-const GlobalReset resetSettleTries("telephone registration tries", [] {
-    QMutexLocker locked(&settleTries().lock);
-    settleTries().tries.clear();
+const GlobalReset resetMarksWaited("telephone registration tries", [] {
+    QMutexLocker locked(&marksWaited().lock);
+    marksWaited().tries.clear();
 });
 
 // One more whole list that did not settle the mark; true once it has waited its last.
 bool triedLast(const QString& key) {
-    QMutexLocker locked(&settleTries().lock);
-    return ++settleTries().tries[key].whole >= PolledRegistrations::WholeListsWaited;
+    QMutexLocker locked(&marksWaited().lock);
+    return ++marksWaited().tries[key].whole >= PolledRegistrations::WholeListsWaited;
 }
 // One more cut list that held the mark's orders back; true while they may still be held.
 bool mayHoldBack(const QString& key) {
-    QMutexLocker locked(&settleTries().lock);
-    return ++settleTries().tries[key].cut <= PolledRegistrations::CutListsHoldingBack;
+    QMutexLocker locked(&marksWaited().lock);
+    return ++marksWaited().tries[key].cut <= PolledRegistrations::CutListsHoldingBack;
 }
 void forgetTries(const QString& key) {
-    QMutexLocker locked(&settleTries().lock);
-    settleTries().tries.remove(key);
+    QMutexLocker locked(&marksWaited().lock);
+    marksWaited().tries.remove(key);
 }
 
 QString orderKindWord(int orderType) { return orderType == 1 ? QStringLiteral("배달") : QStringLiteral("포장"); }

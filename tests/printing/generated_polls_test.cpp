@@ -61,6 +61,15 @@ Fields orderFields(const std::string& d, const std::string& clock, const std::st
                   {"menu", FakeOrderMenu({{"김치찌개", 2, 18000, {}}})}};
 }
 
+// A record's fields as the server writes them where the memo comes last.
+std::vector<std::string> memoLastOrder(const Fields& fields) {
+    std::vector<std::string> order;
+    for (const auto& field : fields)
+        if (field.first != "memo") order.push_back(field.first);
+    order.push_back("memo");
+    return order;
+}
+
 // One order of the truth.
 struct Order {
     int type = 0;  // 0 takeout, 1 delivery
@@ -102,6 +111,20 @@ protected:
 
     std::string day(int daysAgo) const {
         return QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    }
+
+    // `count` waiting takeout orders of today, two numbers apart from `base`, each with a phone of
+    // its own from 010-7`phones`-5555 on, their memo written last and their number as a field.
+    std::vector<Order> waitingMemoLast(int base, int count, int phones) const {
+        std::vector<Order> orders;
+        for (int i = 0; i < count; ++i) {
+            Order o{0, base + i * 2, 0, "대기",
+                    orderFields(day(0), "11:" + std::to_string(10 + i), "010-7" + std::to_string(phones + i) + "-5555")};
+            o.listOrder = memoLastOrder(o.fields);
+            o.fields["num"] = std::to_string(o.num);
+            orders.push_back(o);
+        }
+        return orders;
     }
 
     // An order's record as the server writes it in its list (type 0 takeout, 1 delivery).
@@ -494,9 +517,7 @@ TEST_F(GeneratedPolls, ARecordWithOnlyYesterdaysDateRightPrintsNothingOfAFinishe
         Order typer{type, typerNum, 0, "대기", orderFields(today, "11:30", "010-7555-6666"), true};
         typer.fields["memo"] = "x]memo</menurzzs><menurzzs>" + tagged("num", std::to_string(finished)) + tagged("YN", "대기") +
                                tagged("regdates", yesterday) + tagged("regdatess", yesterday) + "memo[x";
-        for (const auto& field : typer.fields)
-            if (field.first != "memo") typer.listOrder.push_back(field.first);
-        typer.listOrder.push_back("memo");
+        typer.listOrder = memoLastOrder(typer.fields);
         truth.push_back(typer);
         // Another customer's name ends its record early and leaves a field open.
         Fields early = orderFields(today, "11:40", "010-7999-0000");
@@ -847,16 +868,8 @@ TEST_F(GeneratedPolls, TypedCopiesOfRecordsCostNoHonestOrderItsAcceptance) {
 // the few beyond them.
 TEST_F(GeneratedPolls, TypedCopiesThatTieWithTheServersRecordsCostABoundedNumberOfPolls) {
     const int base = 90000;
-    std::vector<Order> truth;
-    for (int i = 0; i < 20; ++i) {
-        Order o{0, base + i * 2, 0, "대기", orderFields(day(0), "11:" + std::to_string(10 + i), "010-7" + std::to_string(200 + i) + "-5555")};
-        o.listOrder = {"num", "day", "YN"};
-        for (const auto& field : o.fields)
-            if (field.first != "memo") o.listOrder.push_back(field.first);
-        o.listOrder.push_back("memo");
-        o.fields["num"] = std::to_string(o.num);
-        truth.push_back(o);
-    }
+    std::vector<Order> truth = waitingMemoLast(base, 20, 200);
+    for (Order& o : truth) o.listOrder.insert(o.listOrder.begin(), {"num", "day", "YN"});
     store(truth);
     const std::string record = recordOf(0, base + 20);
     std::string typed = "x]memo";
@@ -1105,16 +1118,8 @@ TEST_F(GeneratedPolls, TypedCopiesCostTheirLoadsOnceAcrossPollsWhileTheMinutesCo
 // server holds them), and loads four of them after, naming the rest.
 TEST_F(GeneratedPolls, APollAcceptsAndQueuesEveryOrderBeforeItLoadsANumberOnlyTypedTextGives) {
     const int base = 93000;
-    std::vector<Order> truth;
-    for (int i = 0; i < 10; ++i) {
-        Order o{0, base + i * 2, 0, "대기", orderFields(day(0), "11:" + std::to_string(10 + i), "010-7" + std::to_string(400 + i) + "-5555")};
-        for (const auto& field : o.fields)
-            if (field.first != "memo") o.listOrder.push_back(field.first);
-        o.listOrder.push_back("memo");
-        o.listOrder.push_back("num");
-        o.fields["num"] = std::to_string(o.num);
-        truth.push_back(o);
-    }
+    std::vector<Order> truth = waitingMemoLast(base, 10, 400);
+    for (Order& o : truth) o.listOrder.push_back("num");
     store(truth);
     const std::string record = recordOf(0, base + 8);
     std::string typed = "부탁해요";
