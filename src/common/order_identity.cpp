@@ -659,33 +659,73 @@ QStringView TypedRecordsSpan(QStringView reply) {
     return reply.sliced(opening + 1, closing - opening - 1);
 }
 
-std::vector<qsizetype> RecordsHeldBy(QStringView list, const QList<QStringView>& records, QStringView span,
-                                     const std::vector<qsizetype>& own) {
-    static const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
-    std::vector<qsizetype> held;
-    if (span.isEmpty() || own.empty()) return held;
-    const auto offset = [&list](QStringView v) { return qsizetype(v.data() - list.data()); };
-    for (const qsizetype i : own) {
-        const qsizetype from = offset(records[i]), to = from + records[i].size();
-        // The typing begins inside the record (its value running on over the records), or ends
-        // inside it (its number written after the value).
-        const auto aValue = [&](qsizetype at) {
-            return at > 0 && at + span.size() < list.size() && list.at(at - 1) == u'[' && list.at(at + span.size()) == u']';
-        };
-        qsizetype at = list.indexOf(span, from);
-        if (at > to || !aValue(at)) at = -1;
-        if (at < 0 && to >= span.size()) {
-            at = list.lastIndexOf(span, to - span.size());
-            if (at >= 0 && (at + span.size() < from || !aValue(at))) at = -1;
+namespace {
+// Every place a pattern stands in a text, overlapping ones included, in one pass over each
+// (Knuth-Morris-Pratt): a customer's text may be made to slow a matcher that skips ahead.
+template <typename Found>
+void forEachPlace(QStringView text, QStringView pattern, Found found) {
+    const qsizetype m = pattern.size();
+    if (m == 0 || m > text.size()) return;
+    std::vector<qsizetype> border(size_t(m), 0);
+    for (qsizetype i = 1, k = 0; i < m; ++i) {
+        while (k > 0 && pattern[i] != pattern[k]) k = border[size_t(k - 1)];
+        if (pattern[i] == pattern[k]) ++k;
+        border[size_t(i)] = k;
+    }
+    for (qsizetype i = 0, k = 0; i < text.size(); ++i) {
+        while (k > 0 && text[i] != pattern[k]) k = border[size_t(k - 1)];
+        if (text[i] == pattern[k]) ++k;
+        if (k == m) {
+            found(i - m + 1);
+            k = border[size_t(k - 1)];
         }
-        if (at < 0) continue;
+    }
+}
+}  // namespace
+
+HeldRecords RecordsHeldBy(QStringView list, const QList<QStringView>& records, QStringView span,
+                          const std::vector<qsizetype>& own) {
+    static const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
+    HeldRecords out;
+    std::vector<qsizetype>& held = out.held;
+    if (span.isEmpty() || own.empty() || records.isEmpty()) return out;
+    const auto offset = [&list](QStringView v) { return qsizetype(v.data() - list.data()); };
+    std::vector<bool> isOwn(size_t(records.size()), false);
+    for (const qsizetype i : own)
+        if (i >= 0 && i < records.size()) isOwn[size_t(i)] = true;
+    // The record whose reach holds a place of the list: its text and what a typed end tag left after
+    // it up to the next record (the typer's number may stand there, its value never closed by the
+    // customer); -1 before the first record.
+    const auto reachOf = [&](qsizetype at) {
+        const auto after = std::upper_bound(records.cbegin(), records.cend(), at,
+                                            [&](qsizetype o, QStringView r) { return o < offset(r); });
+        return qsizetype(after - records.cbegin()) - 1;
+    };
+    const auto ownAt = [&](qsizetype at) {
+        const qsizetype r = reachOf(at);
+        return r >= 0 && isOwn[size_t(r)] ? r : qsizetype(-1);
+    };
+    // The typing is the customer's whole value: it begins in the typer's record (its number before
+    // the value) or ends there (its number written after the value).
+    forEachPlace(list, span, [&](qsizetype at) {
         const qsizetype end = at + span.size();
+        if (at == 0 || end >= list.size() || list.at(at - 1) != u'[' || list.at(end) != u']') return;
+        const qsizetype begins = ownAt(at), ends = ownAt(end);
+        if (begins < 0 && ends < 0) return;
+        // The records the text begins and ends in are the typer's own, whatever a typed record in
+        // them gives besides.
+        for (const qsizetype r : {begins, ends})
+            if (r >= 0) out.typers.push_back(r);
         const auto first = std::lower_bound(records.cbegin(), records.cend(), at + open.size(),
                                             [&](QStringView r, qsizetype o) { return offset(r) < o; });
-        for (auto r = first; r != records.cend() && offset(*r) + r->size() + close.size() <= end; ++r)
-            held.push_back(qsizetype(r - records.cbegin()));
+        for (auto r = first; r != records.cend() && offset(*r) + r->size() + close.size() <= end; ++r) {
+            const qsizetype i = qsizetype(r - records.cbegin());
+            if (i != begins && i != ends) held.push_back(i);
+        }
+    });
+    for (std::vector<qsizetype>* of : {&out.held, &out.typers}) {
+        std::sort(of->begin(), of->end());
+        of->erase(std::unique(of->begin(), of->end()), of->end());
     }
-    std::sort(held.begin(), held.end());
-    held.erase(std::unique(held.begin(), held.end()), held.end());
-    return held;
+    return out;
 }

@@ -153,10 +153,18 @@ QStringView TypedRecordsSpan(QStringView reply);
 // The records of a list (`records`: views into `list`, in its order) that stand inside that text
 // where the list gives it within one of `own`, the records that give the order's number: beginning
 // in one of them (the typer's record, its number before the value), or ending in one (its number
-// written after the value). They are the customer's text, whatever they copy, and no order of
-// their own; the record the text begins or ends in is not among them. Sorted; linear in the list.
-std::vector<qsizetype> RecordsHeldBy(QStringView list, const QList<QStringView>& records, QStringView span,
-                                     const std::vector<qsizetype>& own);
+// written after the value), a record's reach running on over what spilled after it up to the next
+// record (a value the customer never closed, ended with a typed end tag, leaves the rest of their
+// record there). They are the customer's text, whatever they copy, and no order of their own; the
+// record the text begins or ends in is not among them: it is the typer's own (`typers`), and gives the
+// typer's number only, whatever a typed record in it gives besides. Sorted; one pass over the list and
+// the text, however many records give the number.
+struct HeldRecords {
+    std::vector<qsizetype> held;
+    std::vector<qsizetype> typers;
+};
+HeldRecords RecordsHeldBy(QStringView list, const QList<QStringView>& records, QStringView span,
+                          const std::vector<qsizetype>& own);
 
 // What one side says of an order; an empty text states nothing.
 struct OrderFacts {

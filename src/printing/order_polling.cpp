@@ -231,13 +231,14 @@ struct PollList {
 class PollMemory {
 public:
     PollMemory(const OrderPollKind& kind, const PollList& listed)
-        : m_kind(kind), m_views(listed.views), m_keys(size_t(listed.views.size()), 0), m_keyed(size_t(listed.views.size()), false) {
+        : m_kind(kind), m_list(listed.list), m_views(listed.views), m_typing(listed.typing),
+          m_read(OwnReplyMemory::NextRead(kind.board)), m_keys(size_t(listed.views.size()), 0), m_keyed(size_t(listed.views.size()), false) {
         // A list no customer typed into, of a kind nobody heard a word of: nothing to look up.
         if (OwnReplyMemory::Holds(kind.board)) m_kept = OwnReplyMemory::Of(kind.board);
     }
     quint64 key(qsizetype record) {
         if (!m_keyed[size_t(record)]) {
-            m_keys[size_t(record)] = VerdictKey(RecordAtRest(m_views[record]));
+            m_keys[size_t(record)] = VerdictKey(RecordAtRest(RecordWithSpill(m_list, m_views, record)));
             m_keyed[size_t(record)] = true;
         }
         return m_keys[size_t(record)];
@@ -252,15 +253,19 @@ public:
         return &*it;
     }
     // The records whose typers' replies held others: each with what its reply held.
-    std::vector<std::pair<qsizetype, QString>> holding() {
-        std::vector<std::pair<qsizetype, QString>> out;
+    struct Holding {
+        qsizetype record;
+        QString span, number;
+    };
+    std::vector<Holding> holding() {
+        std::vector<Holding> out;
         bool any = false;
         for (const KeptVerdict& v : std::as_const(m_kept)) any = any || !v.held.isEmpty();
         if (!any) return out;
         for (qsizetype i = 0; i < m_views.size(); ++i)
             if (const auto it = m_kept.constFind(key(i)); it != m_kept.constEnd() && !it->held.isEmpty()) {
                 keepOn(i, *it);
-                out.emplace_back(i, it->held);
+                out.push_back({i, it->held, it->heldFor});
             }
         return out;
     }
@@ -273,26 +278,30 @@ public:
         v.number = number;
         v.state = said == KeptVerdict::Said::Order ? state : QString();
         v.settles = settles;
-        // An order once known stays so while its number is asked again and answers empty.
-        const auto was = m_kept.constFind(key(record));
-        v.known = said == KeptVerdict::Said::NoOrder &&
-                  (known(number) || (was != m_kept.constEnd() && was->said == KeptVerdict::Said::NoOrder && was->known));
+        v.known = false;
+        if (said == KeptVerdict::Said::NoOrder) {
+            const auto was = m_kept.constFind(key(record));
+            KeepNoOrder(v, was == m_kept.constEnd() ? nullptr : &*was, known(number), m_read);
+        }
         v.stamp = stamp;
     }
+    // Whether the list shows a sign of a customer's typing: only there may an empty answer be the
+    // server's word that a typed number holds no order.
+    bool typing() const { return m_typing; }
+    quint64 read() const { return m_read; }
     // What a reply loaded now held, kept with the typer's own records.
     void held(const std::vector<qsizetype>& records, const QString& number, const QString& span, quint64 stamp) {
         if (span.isEmpty()) return;
         for (const qsizetype i : records) {
             KeptVerdict& v = m_keep[key(i)];
             v.held = span;
+            v.heldFor = number;
             if (v.number.isEmpty()) v.number = number;
             v.stamp = std::max(v.stamp, stamp);
         }
     }
     // Whether the program knows an order by the number, by any road.
-    bool known(const QString& number) const {
-        return KnownOrderNumber(m_kind.board, number) || SeenOrderStep(m_kind.orderType, number).has_value();
-    }
+    bool known(const QString& number) const { return ProgramKnowsOrder(m_kind.board, number); }
     // The memory takes what this poll found: the poll read its whole list.
     void store() { OwnReplyMemory::Keep(m_kind.board, ListRoad::Poll, m_keep, true); }
 
@@ -302,7 +311,10 @@ private:
         if (!m_keep.contains(k)) m_keep.insert(k, v);
     }
     const OrderPollKind& m_kind;
+    QStringView m_list;
     const QList<QStringView>& m_views;
+    bool m_typing;
+    quint64 m_read;
     KeptVerdicts m_kept, m_keep;
     std::vector<quint64> m_keys;
     std::vector<bool> m_keyed;
@@ -318,6 +330,7 @@ struct NumberVerdict {
     bool shaped = false;            // a customer's text shaped that reply
     quint64 stamp = 0;              // when it was said
     bool known = false;             // it held no order for a number the program knew an order by
+    const KeptVerdict* said = nullptr;  // what was said of its first record
 };
 std::optional<NumberVerdict> numberVerdict(const OrderPollKind& kind, PollMemory& memory, const QString& number,
                                            const std::vector<qsizetype>& records) {
@@ -326,6 +339,7 @@ std::optional<NumberVerdict> numberVerdict(const OrderPollKind& kind, PollMemory
     for (const qsizetype i : records) {
         const KeptVerdict* v = memory.of(i, number);
         if (!v || v->said == KeptVerdict::Said::Nothing) return std::nullopt;
+        if (!verdict.said) verdict.said = v;
         verdict.settled = verdict.settled || v->settles;
         verdict.shaped = verdict.shaped || v->said == KeptVerdict::Said::NeedsLook;
         verdict.stamp = std::max(verdict.stamp, v->stamp);
@@ -451,6 +465,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
         if (!n.several.isEmpty()) continue;
         if (n.number.isEmpty()) {
             listed.unread.add(1);
+            listed.typing = true;
             continue;
         }
         QString orderNo = n.number;
@@ -468,6 +483,8 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
     for (const QString& orderNo : numbers) {
         listed.numbers.insert(orderNo);
         const QList<qsizetype>& of = given[orderNo];
+        // A number two records give is a sign of typing as a record a value shaped is.
+        listed.typing = listed.typing || of.size() > 1;
         // A record inside another record's value is a customer's typing, whatever it claims: its
         // own reply settles its number, which is named where that finds no order.
         if (of.size() == 1 && !shaped.value(of[0]) && !inDoubt[of[0]] && !numbered[size_t(of[0])].enclosed) {
@@ -562,9 +579,9 @@ public:
         return taken;
     }
     // Whether a record is its typer's text, by what the replies so far held.
-    bool held(qsizetype record) const {
+    bool held(qsizetype record, const QString& number) const {
         const QMutexLocker locked(&m_run->lock);
-        return m_run->plan.held(record);
+        return m_run->plan.heldFor(record, number);
     }
     QStringList notLoaded() const {
         const QMutexLocker locked(&m_run->lock);
@@ -635,7 +652,7 @@ private:
                     locked.unlock();
                     SlipOrder own = Request_SlipOrder(orderType, number, traceName);
                     locked.relock();
-                    if (!own.typedSpan.isEmpty()) run->plan.hold(own.typedSpan, run->plan[step->number].at);
+                    if (!own.typedSpan.isEmpty()) run->plan.hold(own.typedSpan, run->plan[step->number].at, number);
                     run->came[step->number] = std::move(own);
                     settle(*run, step->number, OwnLoadOrder::What::Load);
                 }
@@ -1063,14 +1080,11 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
 OwnLoads loadOwnReplies(const OrderPollKind& kind, const PollList& listed, OwnLoadOrder plan,
                         const std::vector<ContestedNumber*>& contested, const std::vector<PolledOrder*>& orders,
                         const std::vector<PolledOrder*>& toAccept) {
-    const auto known = [&kind](const QString& orderNo) {
-        return KnownOrderNumber(kind.board, orderNo) || SeenOrderStep(kind.orderType, orderNo).has_value() ||
-               HandMoveFrom(kind.orderType, orderNo).has_value();
-    };
+    const auto known = [&kind](const QString& orderNo) { return ProgramKnowsOrder(kind.board, orderNo); };
     for (ContestedNumber* number : contested) {
         const bool unknown = !known(number->orderNo);
         number->inside = number->enclosed && unknown;
-        number->loadIndex = plan.add({number->orderNo, number->at, number->shaped.contains(true), number->inside,
+        number->loadIndex = plan.add({number->orderNo, number->at, !number->shaped.contains(false), number->inside,
                                       number->maybeTail && !number->enclosed && unknown});
     }
     for (const std::vector<PolledOrder*>* of : {&orders, &toAccept})
@@ -1120,6 +1134,12 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
     PollList listed = readPollList(kind, reply, oldest);
+    // More records than the list counts orders: a record may have been typed whole into a value.
+    if (QString all; !listed.typing) {
+        bool closed = false, counted = false;
+        const int orders = ReadNamedField(listHead, QStringLiteral("allcount"), all, &closed) && closed ? all.trimmed().toInt(&counted) : 0;
+        listed.typing = counted && listed.views.size() > orders;
+    }
     PollMemory memory(kind, listed);
     // An order its record leaves alone (cancelled, refused, promised before the window) owes nothing
     // a hand move noted.
@@ -1134,11 +1154,11 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // What typers' replies held at earlier reads of the kind's list (the board's or the poll's) is
     // their customers' text now too, while the typer's record stands: no order, and nothing names it.
     OwnLoadOrder plan(listed.list, listed.views, OwnReplyMemory::LeftOut(kind.board), kOwnLoadAllowance);
-    for (const auto& [record, span] : memory.holding()) plan.hold(span, {record});
-    std::erase_if(listed.orders, [&plan](const PolledOrder& order) { return plan.held(order.record); });
+    for (const PollMemory::Holding& h : memory.holding()) plan.hold(h.span, {h.record}, h.number);
+    std::erase_if(listed.orders, [&plan](const PolledOrder& order) { return plan.heldFor(order.record, order.orderNo); });
     for (ContestedNumber& number : listed.contested) {
         for (qsizetype k = qsizetype(number.at.size()) - 1; k >= 0; --k) {
-            if (!plan.held(number.at[size_t(k)])) continue;
+            if (!plan.heldFor(number.at[size_t(k)], number.orderNo)) continue;
             number.at.erase(number.at.begin() + k);
             number.records.removeAt(k);
             number.shaped.removeAt(k);
@@ -1153,24 +1173,20 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     std::vector<std::optional<NumberVerdict>> contestedKept;
     contestedKept.reserve(listed.contested.size());
     QHash<QString, const KeptVerdict*> orderKept;
-    QString askAgain;
+    QSet<QString> askAgain;
     {
-        quint64 askStamp = 0;
-        const auto candidate = [&](const QString& orderNo, quint64 stamp, bool known) {
-            if (known && (askAgain.isEmpty() || stamp < askStamp)) {
-                askAgain = orderNo;
-                askStamp = stamp;
-            }
-        };
+        std::vector<NoOrderNumber> noOrder;
         for (const ContestedNumber& number : listed.contested) {
             contestedKept.push_back(numberVerdict(kind, memory, number.orderNo, number.at));
-            if (const std::optional<NumberVerdict>& v = contestedKept.back(); v && v->noOrder) candidate(number.orderNo, v->stamp, v->known);
+            if (const std::optional<NumberVerdict>& v = contestedKept.back(); v && v->noOrder)
+                noOrder.push_back({number.orderNo, v->said, v->known || memory.known(number.orderNo)});
         }
         for (const PolledOrder& order : listed.orders)
             if (const KeptVerdict* v = memory.of(order.record, order.orderNo)) {
                 orderKept.insert(order.orderNo, v);
-                if (v->said == KeptVerdict::Said::NoOrder) candidate(order.orderNo, v->stamp, v->known);
+                if (v->said == KeptVerdict::Said::NoOrder) noOrder.push_back({order.orderNo, v, memory.known(order.orderNo)});
             }
+        if (!noOrder.empty()) askAgain = AskedAgain(noOrder, memory.typing(), memory.read());
     }
 
     // An order whose step this client has not seen yet, or one to accept, is acted on only by
@@ -1182,7 +1198,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     std::vector<ContestedNumber*> contestedToLoad;
     for (size_t k = 0; k < listed.contested.size(); ++k) {
         ContestedNumber& number = listed.contested[k];
-        if (const std::optional<NumberVerdict>& kept = contestedKept[k]; kept && number.orderNo != askAgain) {
+        if (const std::optional<NumberVerdict>& kept = contestedKept[k]; kept && !askAgain.contains(number.orderNo)) {
             // Its order, seen at the step it stands at and not to accept, was handled then.
             const bool handled = !kept->step || (SeenOrderStep(kind.orderType, number.orderNo) == kept->step &&
                                                  !(autoAccept && kept->step == OrderStep::Waiting) &&
@@ -1200,7 +1216,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // A record its own reply disowned, or that held no order, stays so while it stands at rest.
     std::erase_if(listed.orders, [&](const PolledOrder& order) {
         const KeptVerdict* v = orderKept.value(order.orderNo);
-        if (!v || order.orderNo == askAgain) return false;
+        if (!v || askAgain.contains(order.orderNo)) return false;
         switch (v->said) {
         case KeptVerdict::Said::NeedsLook:
             TellOrderShaped(kind.orderType, order.orderNo, autoAccept);
@@ -1239,11 +1255,20 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             if (taken.own.answered && !taken.own.typedSpan.isEmpty()) {
                 std::vector<qsizetype> typers;
                 for (const qsizetype i : number.at)
-                    if (!loads.held(i)) typers.push_back(i);
+                    if (!loads.held(i, number.orderNo)) typers.push_back(i);
                 memory.held(typers, number.orderNo, taken.own.typedSpan, OwnReplyMemory::NextStamp());
             }
+            // The records a typer's reply held since the number was read out are that customer's text.
+            ContestedNumber standing = number;
+            for (qsizetype k = qsizetype(standing.at.size()) - 1; k >= 0; --k) {
+                if (!loads.held(standing.at[size_t(k)], number.orderNo)) continue;
+                standing.at.erase(standing.at.begin() + k);
+                standing.records.removeAt(k);
+                standing.shaped.removeAt(k);
+            }
+            if (standing.at.empty()) continue;
             std::optional<PolledOrder> order =
-                resolveContested(kind, number, std::move(taken.own), oldest, autoAccept, listed.unread, memory);
+                resolveContested(kind, standing, std::move(taken.own), oldest, autoAccept, listed.unread, memory);
             if (!order) continue;
             order->accept = autoAccept && order->step == OrderStep::Waiting;
             listed.orders.push_back(std::move(*order));

@@ -325,6 +325,7 @@ TEST(OrderIdentity, AnOwnReplyHoldsOnlyTheRecordsItsCustomerTypedInItsValue) {
         QString list;
         QString reply;
         QList<qsizetype> held;  // by the record's place in the list
+        QList<qsizetype> typers = {};  // the records of the typer it begins or ends in, where they give other numbers
     };
     const QString numberFirst = QStringLiteral("<menurzzs>num[5]numYN[대기]YNmemo[") + typed + QStringLiteral("]memo</menurzzs>");
     const QString numberAfter = QStringLiteral("<menurzzs>YN[대기]YNmemo[") + typed + QStringLiteral("]memonum[5]num</menurzzs>");
@@ -354,6 +355,15 @@ TEST(OrderIdentity, AnOwnReplyHoldsOnlyTheRecordsItsCustomerTypedInItsValue) {
          QStringLiteral("<menurzzs>num[5]numYN[대기]YNmemo[a]memo</menurzzs>") + QStringLiteral("<menurzzs>num[6]numYN[대기]YNmemo[") +
              typed + QStringLiteral("]memo</menurzzs>"),
          reply, {}},
+        // The value first in the record and never closed by its customer, ending with a typed
+        // record's end tag: the rest of the typer's record (its number) spills after the last copy,
+        // which gives both numbers; that record is the typer's, and every other copy is held.
+        {"a value first and never closed, the number in the spill after the last copy",
+         QStringLiteral("<menurzzs>memo[x</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs><menurzzs>") + copy +
+             QStringLiteral("</menurzzs>]memonum[5]numYN[대기]YN</menurzzs>") + honest,
+         QStringLiteral("num[5]num memo[x</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs><menurzzs>") + copy +
+             QStringLiteral("</menurzzs>]memo"),
+         {1}, {2}},
         {"a value that holds no record tag", numberFirst, QStringLiteral("num[5]num memo[x]memo"), {}},
         {"another value than the list's", numberFirst, QStringLiteral("memo[y</menurzzs><menurzzs>") + copy + QStringLiteral("</menurzzs>]memo"), {}},
     };
@@ -361,13 +371,18 @@ TEST(OrderIdentity, AnOwnReplyHoldsOnlyTheRecordsItsCustomerTypedInItsValue) {
         SCOPED_TRACE(c.name);
         const QString list = QStringLiteral("성공 allcount[1]allcount") + c.list;
         const QList<QStringView> records = listRecordsOf(list);
-        // The records that give the order's number.
+        // The records that give the order's number, as the list reader reads them (a record's
+        // spill with it).
         std::vector<qsizetype> own;
-        for (qsizetype i = 0; i < records.size(); ++i)
-            if (records[i].contains(QStringLiteral("num[5]num"))) own.push_back(i);
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const qsizetype from = records[i].data() - list.data();
+            const qsizetype to = i + 1 < records.size() ? records[i + 1].data() - list.data() : list.size();
+            if (list.sliced(from, to - from).contains(QStringLiteral("num[5]num"))) own.push_back(i);
+        }
         ASSERT_FALSE(own.empty());
-        const std::vector<qsizetype> held = RecordsHeldBy(list, records, TypedRecordsSpan(c.reply), own);
-        EXPECT_EQ(QList<qsizetype>(held.begin(), held.end()), c.held);
+        const HeldRecords held = RecordsHeldBy(list, records, TypedRecordsSpan(c.reply), own);
+        EXPECT_EQ(QList<qsizetype>(held.held.begin(), held.held.end()), c.held);
+        if (!c.typers.isEmpty()) EXPECT_EQ(QList<qsizetype>(held.typers.begin(), held.typers.end()), c.typers);
     }
 }
 

@@ -771,6 +771,54 @@ TEST_F(OrderPolling, ANewWebOrderIsAcceptedAndPrintsItsSheetAndBillOnce) {
     expectNothingMoreOfOrder101(runner);
 }
 
+// A waiting web order whose own load comes back empty, or fails, at the poll that first lists it:
+// it is not accepted then, and the poll after asks again and accepts it, its sheet and bill queued
+// once, whatever the first load said: in a list no customer typed into, and beside a customer whose
+// text shaped their record (a number nobody knew waits one read the first time).
+TEST_F(OrderPolling, AnOrderWhoseOwnLoadCameBackEmptyOrFailedIsAcceptedOnceALaterLoadGivesIt) {
+    plug(3);
+    plug(4);
+    plug(5);
+    kTOTakeToAccept.write(1);
+    const std::string own = "/Admin/TOstateload.php";
+    int num = 301;
+    for (const bool typing : {false, true})
+        for (const bool empty : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (typing ? "beside a typer, " : "") << (empty ? "empty" : "failed"));
+            addTakeout(num, "대기");
+            if (typing) {
+                addTakeout(num + 50, "완료");
+                server.withStore([&](FakeStore& s) {
+                    for (TakeoutFakeOrder& o : TakeoutFake(s).orders)
+                        if (o.num == num + 50) o.fields["memo"] = "x]memo YN[대기]YN memo[x";
+                });
+            }
+            if (empty)
+                server.answerEmpty(own, "TONum", {std::to_string(num)});
+            else
+                server.loseReplies(own, -1);
+            surface.notices.clear();
+            EXPECT_TRUE(출력_검색_포장());
+            server.answerEmpty(own, "TONum", {});
+            server.loseReplies(own, 0);
+            EXPECT_EQ(serverState(0, num), "대기");
+            // A slip its waiting step owes may wait in the spool for the order's own load; the bill
+            // waits for the acceptance.
+            EXPECT_FALSE(jobsOf(0, num).contains(QStringLiteral("bill")));
+            EXPECT_TRUE(출력_검색_포장());
+            EXPECT_EQ(serverState(0, num), "접수");
+            EXPECT_EQ(jobsOf(0, num), (QStringList{"sheet", "bill"}));
+            server.clearRequests();
+            EXPECT_TRUE(출력_검색_포장());
+            EXPECT_EQ(server.requestCount(kTakeoutAccept), 0);
+            EXPECT_EQ(jobsOf(0, num), (QStringList{"sheet", "bill"}));
+            // Out of the list for the next case.
+            setServerState(0, num, "완료");
+            ++num;
+            EXPECT_TRUE(boxes.box.shown.isEmpty()) << boxes.box.texts().join(u'|').toStdString();
+        }
+}
+
 // A delivery order whose customer gave a twelve-digit number (a virtual one): the list and its own
 // reply write it each their way, the poll takes it for its order and accepts it, and its sheet and
 // bill print every digit.
@@ -4975,7 +5023,7 @@ protected:
 // order's phone and time so that both records agree with it: on both boards and in three field
 // orders, the order is accepted once and prints once, from its own reply. The typing customer's
 // own order, whose reply carries the typed record too, is neither accepted nor printed, and
-// staff are told its number. A number no order holds yet is loaded once while its record stays.
+// staff are told its number. A number no order holds yet is asked again at each poll.
 TEST_F(OwnReplies, ANumberGivenTwiceIsTheOrderItsOwnReplyAgreesWith) {
     enum Placed { Before, After, Copied };
     PrintSpoolRunner runner(PrintSpoolJob, {});
@@ -4997,11 +5045,12 @@ TEST_F(OwnReplies, ANumberGivenTwiceIsTheOrderItsOwnReplyAgreesWith) {
                 server.clearRequests();
                 surface.notices.clear();
                 if (placed == After) {
-                    // No order in that number yet: its own reply is loaded once while the typed
-                    // record stays as it is.
+                    // No order in that number yet, in a list that shows no sign of typing (the
+                    // typed record stands whole): an empty answer there is a load that failed,
+                    // asked again at each poll.
                     pollAndPrint(type, runner);
                     pollAndPrint(type, runner);
-                    EXPECT_EQ(detailLoads(type, victim), 1);
+                    EXPECT_EQ(detailLoads(type, victim), 2);
                     place(type, victim);
                 }
                 pollAndPrint(type, runner);
@@ -5055,9 +5104,9 @@ TEST_F(OwnReplies, AnOrderMovedToTheEndByHandPrintsWhatItOwesWhateverRecordTypes
 // A customer's memo types thirty records in the numbers that come next, before any order holds
 // them; twenty ordinary orders are then placed in them: each is accepted once and prints once,
 // in three field orders. The typed text stands in the list alone here (the typer's own reply does
-// not give it back), so nothing settles the typed records but their own replies: no poll loads a
-// number twice, a typed number no order took is loaded once while its record stays the same, and
-// an order once handled is not loaded again.
+// not give it back), so nothing settles the typed records but their own replies. The list holds
+// more records than it counts orders, a sign of typing: a typed number no order took is asked again
+// one a poll at most, each after ever more polls, and an order once handled is not loaded again.
 TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
     PrintSpoolRunner runner(PrintSpoolJob, {});
     EXPECT_TRUE(poll(0));  // the first poll, by dates
@@ -5070,20 +5119,21 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
         });
         return n;
     };
-    // Polls (each loading a number once at most) until one loads nothing.
-    const auto pollUntilQuiet = [&] {
-        for (int round = 0; round < 40; ++round) {
+    // Polls, with the own loads each made.
+    const auto polls = [&](int times) {
+        std::vector<int> loads;
+        for (int round = 0; round < times; ++round) {
             const int before = server.requestCount(detail);
             EXPECT_TRUE(poll(0));
-            const int loads = server.requestCount(detail) - before;
-            EXPECT_LE(loads, counted() + 30);
+            loads.push_back(server.requestCount(detail) - before);
+            EXPECT_LE(loads.back(), counted() + 30);
             while (runner.Tick() != PrintSpoolRunner::Outcome::NoJob) {
             }
             QCoreApplication::processEvents();  // the notices come by queued calls
-            if (loads == 0) return;
         }
-        ADD_FAILURE() << "the polls go on loading";
+        return loads;
     };
+    constexpr int kPolls = 8;
     for (int o = 0; o < 3; ++o) {
         SCOPED_TRACE(fieldOrders[o].first);
         const int base = 4000 + 100 * o;
@@ -5094,18 +5144,27 @@ TEST_F(OwnReplies, ThirtyTypedRecordsLeaveTheLaterOrdersUntouched) {
         setFieldOrders(0, fieldOrders[o].second);
         server.clearRequests();
         surface.notices.clear();
-        pollUntilQuiet();
-        for (int n = 1; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 1) << base + n;
+        const std::vector<int> typedOnly = polls(kPolls);
+        for (size_t p = 1; p < typedOnly.size(); ++p) EXPECT_LE(typedOnly[p], 1) << "poll " << p + 1;
+        for (int n = 1; n <= 30; ++n) {
+            EXPECT_GE(detailLoads(0, base + n), 1) << base + n;
+            EXPECT_LE(detailLoads(0, base + n), 2) << base + n;
+        }
         for (int n = 1; n <= 20; ++n) place(0, base + n);
         server.clearRequests();
-        pollUntilQuiet();
+        polls(kPolls);
         for (int n = 1; n <= 20; ++n) expectHandledOnce(0, base + n);
-        for (int n = 21; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 0) << base + n;
+        int typedAgain = 0;
+        for (int n = 21; n <= 30; ++n) typedAgain += detailLoads(0, base + n);
+        EXPECT_LE(typedAgain, kPolls);
         EXPECT_EQ(acceptances(0, base), 0);
         EXPECT_TRUE(allJobsOf(0, base).isEmpty());
         server.clearRequests();
         pollAndPrint(0, runner);
-        for (int n = 1; n <= 30; ++n) EXPECT_EQ(detailLoads(0, base + n), 0) << base + n;
+        for (int n = 1; n <= 20; ++n) EXPECT_EQ(detailLoads(0, base + n), 0) << base + n;
+        typedAgain = 0;
+        for (int n = 21; n <= 30; ++n) typedAgain += detailLoads(0, base + n);
+        EXPECT_LE(typedAgain, 1);
         EXPECT_TRUE(bodies(kTakeoutAccept).isEmpty());
 
         server.setForgedRecordText({});

@@ -111,9 +111,9 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         // value's text shaped it. A row not readable for what stood around it (its number given
         // twice, a command refused on it) is made again: that may have gone. A row its own reply
         // settled comes back from the verdicts.
-        const ShownBoardRow* kept =
+        const ShownBoardRow* before =
             k != known.constEnd() && shown.rows[static_cast<size_t>(*k)].digest == digest ? &shown.rows[static_cast<size_t>(*k)] : nullptr;
-        const bool same = kept && kept->row.unread == shaped.value(i);
+        const bool same = before && before->row.unread == shaped.value(i);
         // A shaped record whose own reply settled its row at the last load is the same text under
         // the same settings: what it states is kept, and its unread row follows from that. Where a
         // typed record tag cut pieces off it, what it states is read again with them: they stand
@@ -122,19 +122,22 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         const bool cut = IsCutRecord(record, n.whole);
         FormattedRecord formatted;
         if (same && !cut)
-            formatted = FormattedRecord{kept->row, kept->facts};
-        else if (kept && shaped.value(i) && !kept->facts.isEmpty() && !cut)
-            formatted = unreadRecord(kind, kept->facts);
+            formatted = FormattedRecord{before->row, before->facts};
+        else if (before && shaped.value(i) && !before->facts.isEmpty() && !cut)
+            formatted = unreadRecord(kind, before->facts);
         else
             formatted = formatRecord(kind, format, record, shaped.value(i), {}, n.whole);
         shapedCells.push_back(formatted.facts);
         listed.push_back(listedRecord(kind, job, digest, std::move(formatted), n));
         listed.back().text = record;
+        if (const QStringView spilled = RecordWithSpill(by.list, records, i); spilled.size() != record.size())
+            listed.back().restText = spilled;
         // A record the same as at the last load, with the same row, stated then what it states now.
         listed.back().known = same && !reformat;
-        // The same text is the same text at rest: its key comes with the row made from it.
-        if (kept && kept->restKey) {
-            listed.back().restKey = kept->restKey;
+        // The same text is the same text at rest: its key comes with the row made from it (not where
+        // what spilled after it counts too: that may have changed).
+        if (before && before->restKey && listed.back().restText.isNull()) {
+            listed.back().restKey = before->restKey;
             listed.back().restKeyed = true;
         }
     }
@@ -166,6 +169,8 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     // listed goes (the poll's own stays with it). Rows made from own replies under other settings
     // are made again: what the replies said stands.
     resolution.rowsAgain = reformat;
+    for (const ShownBoardRow& r : shown.rows)
+        if (!r.row.unread && !r.row.key().isEmpty()) resolution.shownRows.insert(r.row.key(), r.row);
     SettledNumbers settled;
     KeptVerdicts keep;
     out.ownLoads = ResolveListedNumbers(
@@ -180,7 +185,8 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         if (!listed[i].dropped)
             next->rows.push_back(ShownBoardRow{listed[i].digest, std::move(listed[i].row), std::move(shapedCells[i]),
                                                shaped.value(qsizetype(i)) ? QString() : numbered[i].number,
-                                               !shaped.value(qsizetype(i)), listed[i].restKeyed ? listed[i].restKey : 0});
+                                               !shaped.value(qsizetype(i)),
+                                               listed[i].restKeyed && listed[i].restText.isNull() ? listed[i].restKey : 0});
     if (const int col = kind.sortColumn; col > 0) {
         // Compared where the cells stand: a sort of thousands of rows copies no text.
         const auto cell = [col](const ShownBoardRow& r) {
@@ -424,6 +430,9 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     resolution.leftOut = OwnReplyMemory::LeftOut(kind.index);
     // A whole load shows what stands outside values before it loads a number only typed text gives.
     resolution.insideNow = job.n != 0 || job.listRead.has_value();
+    // A whole load's second step is the same read.
+    resolution.read = job.listRead && job.resolution.read ? job.resolution.read : OwnReplyMemory::NextRead(kind.index);
+    out.read = resolution.read;
     const KeptVerdicts kept = OwnReplyMemory::Of(kind.index);
     if (!format) {
         // A board without a formatter shows no rows.
@@ -452,9 +461,16 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             listed.push_back(
                 listedRecord(kind, job, digests[i], formatRecord(kind, format, records[i], shaped.value(i), cells.value(key), n.whole), n));
             listed.back().text = records[i];
+            if (const QStringView spilled = RecordWithSpill(list, records, i); spilled.size() != records[i].size())
+                listed.back().restText = spilled;
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         KeptVerdicts keep = kept;
+        for (auto c = cells.constBegin(); c != cells.constEnd(); ++c) {
+            BoardRow row;
+            row.cells = c.value();
+            resolution.shownRows.insert(c.key(), row);
+        }
         if (OwnLoadsMayChoose(listed))
             for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) resolution.known.insert(c.key());
         SettledNumbers settled;

@@ -109,6 +109,7 @@ struct BoardLoadResult {
     // (BoardLoadJob::listRead), and the replies that step reads again.
     QStringList waiting;
     QString listRead;
+    quint64 read = 0;  // the read of the list it was (ListResolution::read), which the second step is too
 };
 
 // The load as a lane runs it: the settings request (when the board has one), the list

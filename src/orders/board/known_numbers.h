@@ -21,3 +21,7 @@ void NoteKnownOrderNumbers(int board, KnownRoad road, QSet<QString> numbers);
 void NoteKnownBoardRows(int board, std::shared_ptr<const BoardSnapshot> rows);
 void KeepKnownBoardNumbers(int board);
 bool KnownOrderNumber(int board, const QString& orderNo);
+// Whether the program knows an order by the number, by any road: a row a board showed, an order a
+// poll found, or one a poll or staff acted on (its step seen, a hand move noted). Such an order whose
+// own load came back empty or failed is asked again at the next read (AskedAgain).
+bool ProgramKnowsOrder(int board, const QString& orderNo);

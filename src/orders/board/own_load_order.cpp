@@ -60,18 +60,33 @@ bool OwnLoadOrder::insideToCome() const {
     return false;
 }
 
-std::vector<qsizetype> OwnLoadOrder::hold(QStringView span, const std::vector<qsizetype>& at) {
-    std::vector<qsizetype> found;
+HeldRecords OwnLoadOrder::hold(QStringView span, const std::vector<qsizetype>& at, const QString& number) {
+    HeldRecords found;
     if (span.isEmpty() || at.empty()) return found;
-    for (const qsizetype h : RecordsHeldBy(m_list, m_records, span, at)) {
+    const HeldRecords held = RecordsHeldBy(m_list, m_records, span, at);
+    for (const qsizetype h : held.held) {
         if (m_held[size_t(h)]) continue;
         m_held[size_t(h)] = true;
-        found.push_back(h);
+        found.held.push_back(h);
+    }
+    if (m_typerOf.empty() && !held.typers.empty()) m_typerOf.resize(m_held.size());
+    for (const qsizetype t : held.typers) {
+        if (m_held[size_t(t)] || m_typerOf[size_t(t)] == number) continue;
+        m_typerOf[size_t(t)] = number;
+        found.typers.push_back(t);
     }
     return found;
 }
 
+bool OwnLoadOrder::heldFor(qsizetype record, const QString& number) const {
+    if (held(record)) return true;
+    if (record < 0 || size_t(record) >= m_typerOf.size()) return false;
+    const QString& typer = m_typerOf[size_t(record)];
+    return !typer.isEmpty() && typer != number;
+}
+
 bool OwnLoadOrder::allHeld(size_t number) const {
     const std::vector<qsizetype>& at = m_numbers[number].at;
-    return !at.empty() && std::all_of(at.cbegin(), at.cend(), [this](qsizetype i) { return held(i); });
+    const QString& n = m_numbers[number].number;
+    return !at.empty() && std::all_of(at.cbegin(), at.cend(), [&](qsizetype i) { return heldFor(i, n); });
 }

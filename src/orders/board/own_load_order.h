@@ -1,4 +1,6 @@
 #pragma once
+#include "common/order_identity.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -50,10 +52,13 @@ public:
     // Whether a number only typed text gives is still to come.
     bool insideToCome() const;
 
-    // What an own reply given by the records `at` holds in a value: the records of the list it
-    // stands over are its customer's text. The records found so now.
-    std::vector<qsizetype> hold(QStringView span, const std::vector<qsizetype>& at);
+    // What the own reply of `number`, given by the records `at`, holds in a value: the records of
+    // the list it stands over are its customer's text, and the records it begins and ends in are that
+    // customer's own, of that number only. What was found so now (records met before left out).
+    HeldRecords hold(QStringView span, const std::vector<qsizetype>& at, const QString& number);
     bool held(qsizetype record) const { return record >= 0 && size_t(record) < m_held.size() && m_held[size_t(record)]; }
+    // Whether a record is no record of the number: held, or a typer's own record of another number.
+    bool heldFor(qsizetype record, const QString& number) const;
     bool allHeld(size_t number) const;
 
     // The numbers past the allowance, in the order met.
@@ -72,5 +77,6 @@ private:
     size_t m_next = 0;
     int m_insideLoads = 0;
     std::vector<bool> m_held;
+    std::vector<QString> m_typerOf;  // by record: the number whose typer's own record it is
     QStringList m_notLoaded;
 };

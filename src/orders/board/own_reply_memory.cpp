@@ -1,11 +1,14 @@
 #include "orders/board/own_reply_memory.h"
 
+#include "common/background.h"
 #include "common/order_identity.h"
+#include "common/server_request.h"
 #include "common/reset.h"
 
 #include <QMutex>
 #include <QStringMatcher>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -15,10 +18,27 @@ struct Memory {
     QMutex lock;
     std::array<KeptVerdicts, 4> of;
     std::array<QSet<QString>, 4> leftOut;
+    std::array<quint64, 4> reads{};
+    quint64 session = 0;  // the store session it belongs to
 };
 Memory& memory() {
     static Memory m;
     return m;
+}
+// With the lock held: what the memory holds is the logged-in store's; a logout or another login
+// began a session of its own, and nothing heard before it stands.
+void belongsToSession() {
+    Memory& m = memory();
+    const quint64 now = StoreSession();
+    if (m.session == now) return;
+    m.session = now;
+    for (KeptVerdicts& board : m.of) board.clear();
+    for (QSet<QString>& board : m.leftOut) board.clear();
+}
+// A read whose store session ended meanwhile belongs to no store logged in.
+bool readOfEndedSession() {
+    const quint64 session = ThisThreadsStoreSession();
+    return session != 0 && session != StoreSession();
 }
 std::atomic<quint64> g_stamps{0};
 
@@ -26,6 +46,8 @@ const GlobalReset resetOwnReplyMemory("own reply memory", [] {
     const QMutexLocker locked(&memory().lock);
     for (KeptVerdicts& board : memory().of) board.clear();
     for (QSet<QString>& board : memory().leftOut) board.clear();
+    memory().reads = {};
+    memory().session = 0;
     g_stamps = 0;
 });
 
@@ -69,23 +91,62 @@ RecordDigest RecordAtRest(QStringView record, const RecordDigest* whole) {
     return digest;
 }
 
+QStringView RecordWithSpill(QStringView list, const QList<QStringView>& records, qsizetype i) {
+    static const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
+    const QStringView record = records[i];
+    if (list.isNull() || record.isNull()) return record;
+    const qsizetype from = record.data() - list.data(), end = from + record.size();
+    const qsizetype to = i + 1 < records.size() ? records[i + 1].data() - list.data() - open.size() : list.lastIndexOf(close);
+    if (to <= end) return record;
+    QStringView between = list.sliced(end, to - end).trimmed();
+    if (between.startsWith(close)) between = between.sliced(close.size()).trimmed();
+    return between.isEmpty() ? record : list.sliced(from, to - from);
+}
+
 quint64 VerdictKey(const RecordDigest& digest) { return digest.hash ^ (quint64(digest.length) * 0x9E3779B97F4A7C15ULL); }
+
+QSet<QString> AskedAgain(const std::vector<NoOrderNumber>& numbers, bool listShowsTyping, quint64 read) {
+    QSet<QString> asked;
+    const NoOrderNumber* waited = nullptr;
+    for (const NoOrderNumber& n : numbers) {
+        if (!listShowsTyping || n.known || n.said->known) {
+            asked.insert(n.number);
+            continue;
+        }
+        const int doubled = qBound(0, int(n.said->emptyAnswers) - 1, 20);
+        const bool due = read >= n.said->askedAt + (quint64(1) << doubled);
+        if (due && (!waited || n.said->askedAt < waited->said->askedAt)) waited = &n;
+    }
+    if (waited) asked.insert(waited->number);
+    return asked;
+}
+
+void KeepNoOrder(KeptVerdict& v, const KeptVerdict* was, bool known, quint64 read) {
+    const bool again = was && was->said == KeptVerdict::Said::NoOrder && was->number == v.number;
+    v.known = known || (again && was->known);
+    v.emptyAnswers = quint8(std::min(again ? int(was->emptyAnswers) + 1 : 1, 255));
+    v.askedAt = read;
+}
 
 namespace OwnReplyMemory {
 
 KeptVerdicts Of(int board) {
     const QMutexLocker locked(&memory().lock);
+    belongsToSession();
     return boardOf(board);
 }
 
 bool Holds(int board) {
     const QMutexLocker locked(&memory().lock);
+    belongsToSession();
     return !boardOf(board).isEmpty();
 }
 
 void Keep(int board, ListRoad road, const KeptVerdicts& kept, bool whole) {
     const quint8 bit = quint8(road);
     const QMutexLocker locked(&memory().lock);
+    belongsToSession();
+    if (readOfEndedSession()) return;
     KeptVerdicts& of = boardOf(board);
     for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
         if (!saysSomething(*it)) continue;
@@ -104,7 +165,10 @@ void Keep(int board, ListRoad road, const KeptVerdicts& kept, bool whole) {
             v.state = it->state;
             v.settles = it->settles;
             v.known = it->known;
+            v.emptyAnswers = it->emptyAnswers;
+            v.askedAt = it->askedAt;
             v.held = it->held;
+            v.heldFor = it->heldFor;
             v.stamp = it->stamp;
         }
         // How the record shows is the board's alone.
@@ -128,16 +192,21 @@ void Keep(int board, ListRoad road, const KeptVerdicts& kept, bool whole) {
 
 QSet<QString> LeftOut(int board) {
     const QMutexLocker locked(&memory().lock);
+    belongsToSession();
     return leftOutOf(board);
 }
 
 void SetLeftOut(int board, QSet<QString> numbers) {
     const QMutexLocker locked(&memory().lock);
+    belongsToSession();
+    if (readOfEndedSession()) return;
     leftOutOf(board) = std::move(numbers);
 }
 
 void AddLeftOut(int board, const QSet<QString>& numbers) {
     const QMutexLocker locked(&memory().lock);
+    belongsToSession();
+    if (readOfEndedSession()) return;
     leftOutOf(board).unite(numbers);
 }
 
@@ -148,10 +217,17 @@ void Forget(int board, quint64 key) {
 
 void Forget(int board) {
     const QMutexLocker locked(&memory().lock);
+    belongsToSession();
     boardOf(board).clear();
     leftOutOf(board).clear();
 }
 
 quint64 NextStamp() { return ++g_stamps; }
+
+quint64 NextRead(int board) {
+    const QMutexLocker locked(&memory().lock);
+    belongsToSession();
+    return ++memory().reads[size_t(qBound(0, board, 3))];
+}
 
 }  // namespace OwnReplyMemory

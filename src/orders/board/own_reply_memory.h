@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 // What orders' own replies said of a list's records, kept once for the four boards and the two
 // polls: the poll and the board of a kind read the same list, and what either of them learnt of a
 // record (it is its number's order, it is not, the server knows no such order, its customer's text
@@ -18,6 +20,10 @@
 // (the minutes counted, `timeeffect`) left out. The same as the record's own digest where it gives
 // no such field (`whole`, where the caller has it already).
 RecordDigest RecordAtRest(QStringView record, const RecordDigest* whole = nullptr);
+// A record's text as it is kept: with what spilled after it up to the next record, where a typed end
+// tag left text there (the rest of a customer's record: a typer's own number may stand in it), so a
+// typed copy that ends a customer's value is not the record it copies. The record alone elsewhere.
+QStringView RecordWithSpill(QStringView list, const QList<QStringView>& records, qsizetype i);
 // The key a record is kept under (VerdictKey of its digest at rest).
 quint64 VerdictKey(const RecordDigest& digest);
 
@@ -37,12 +43,17 @@ struct KeptVerdict {
     // The reply settles its number for the notices of unread orders (OrderLeftUnread).
     bool settles = false;
     // NoOrder: the program knew an order by the number by some road when its reply held none (a
-    // load that came back empty once): it is asked again in turn. A number only typed text gives
-    // is not, while its record stands.
+    // load that came back empty once): it is asked again at the next read.
     bool known = false;
+    // NoOrder: how many reads in a row its reply held none, and the read (OwnReplyMemory::NextRead)
+    // of the last: a number nobody knew an order by, in a list that shows typing, waits twice as
+    // many reads each time before it is asked again (AskedAgain).
+    quint8 emptyAnswers = 0;
+    quint64 askedAt = 0;
     // What that reply held in a value (TypedRecordsSpan), where the record is its typer's: the
     // records that text stands over are the customer's text at every read, loaded or not.
     QString held;
+    QString heldFor;  // the number whose reply held it: the typer's
     // When it was said (a count of the memory's writes): of the numbers whose replies held no
     // order, the one asked longest ago is asked again first.
     quint64 stamp = 0;
@@ -61,7 +72,25 @@ using KeptVerdicts = QHash<quint64, KeptVerdict>;
 // The two roads that read a kind's list: a board's window and the poll of its kind.
 enum class ListRoad : quint8 { Board = 1, Poll = 2 };
 
-// The memory, by board (0 reservation, 1 takeout, 2 waiting, 3 delivery). Any thread.
+// An empty or failed own reply is a fact about that moment, never a verdict on an order the
+// program has reason to believe in. Of the numbers whose replies held no order at earlier reads
+// (each with what was said of it, and whether the program knows an order by it now), those asked
+// again at the read `read`: every one where the list shows no sign of a customer's typing (an empty
+// answer there is a failed load), and every one the program knew an order by; of the others (a
+// record only typed text may give) the one asked longest ago of those whose wait is over, the wait
+// doubling with each empty answer (1, 2, 4 … reads): a glitch costs such an order minutes at worst,
+// and a typed number a handful of loads a day.
+struct NoOrderNumber {
+    QString number;
+    const KeptVerdict* said;
+    bool known;
+};
+QSet<QString> AskedAgain(const std::vector<NoOrderNumber>& numbers, bool listShowsTyping, quint64 read);
+// What an empty answer read at `read` keeps of a record that said `was` before (none: nothing).
+void KeepNoOrder(KeptVerdict& v, const KeptVerdict* was, bool known, quint64 read);
+
+// The memory, by board (0 reservation, 1 takeout, 2 waiting, 3 delivery), of the store logged in:
+// a logout or another store's login ends it. Any thread.
 namespace OwnReplyMemory {
 // What it holds of the board's records now.
 KeptVerdicts Of(int board);
@@ -83,4 +112,6 @@ void Forget(int board, quint64 key);
 void Forget(int board);
 // The next stamp to write an entry with.
 quint64 NextStamp();
+// A read of the board's list begins, by either road: its count.
+quint64 NextRead(int board);
 }  // namespace OwnReplyMemory

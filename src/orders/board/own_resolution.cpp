@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/reset.h"
+#include "common/server_request.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "orders/board/known_numbers.h"
@@ -136,7 +137,9 @@ void keepDropped(ListedRecord& r, KeptVerdicts& keep) { keepShown(r, KeptVerdict
 
 quint64 RecordKey(ListedRecord& record) {
     if (!record.restKeyed) {
-        record.restKey = VerdictKey(record.text.isNull() ? record.digest : RecordAtRest(record.text, &record.digest));
+        record.restKey = VerdictKey(record.text.isNull()       ? record.digest
+                                    : record.restText.isNull() ? RecordAtRest(record.text, &record.digest)
+                                                               : RecordAtRest(record.restText));
         record.restKeyed = true;
     }
     return record.restKey;
@@ -382,7 +385,15 @@ bool ListShowsTyping(const BoardKind& kind, const QString& head, int selectEntry
     return ok && numbers.size() > counted;
 }
 
-BoardFindings& BoardFindingsOf(int board) { return g_findings[size_t(qBound(0, board, 3))]; }
+BoardFindings& BoardFindingsOf(int board) {
+    // What the boards found is the logged-in store's: another session starts with nothing found.
+    static quint64 session = 0;
+    if (const quint64 now = StoreSession(); now != session) {
+        session = now;
+        g_findings = {};
+    }
+    return g_findings[size_t(qBound(0, board, 3))];
+}
 
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
@@ -410,6 +421,34 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     const auto restore = [&](size_t i, const KeptVerdict& v) {
         keep.insert(RecordKey(records[i]), v);
         restored[i] = true;
+    };
+    // What a record whose number answered empty or failed shows until its reply is read again: the
+    // row its number showed, where one did; in a list that shows no sign of typing, its own values;
+    // else nothing of it.
+    const auto statesPhoneOrTime = [&kind](const QStringList& cells) {
+        OwnOrderPointer p;
+        p.phone = cells.value(kind.own.phoneColumn - 1);
+        p.time = cells.value(kind.own.timeColumn - 1);
+        return RowStatesPhoneOrTime(p);
+    };
+    QSet<QString> showingAsBefore;
+    const auto keptNoOrder = [&](size_t i) {
+        ListedRecord& r = records[i];
+        const auto shown = r.number.isEmpty() ? by.shownRows.constEnd() : by.shownRows.constFind(r.number);
+        if (shown != by.shownRows.constEnd()) {
+            // One row of the number, as before; its other records are its.
+            if (showingAsBefore.contains(r.number)) {
+                r.dropped = true;
+                return;
+            }
+            showingAsBefore.insert(r.number);
+            r.row = *shown;
+            return;
+        }
+        // A record that states neither phone nor time points at no order, whatever the list.
+        if (!by.checkAll && !r.shaped && r.several.isEmpty() && statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts))
+            return;
+        MarkUnreadRow(r.row, kind.wordColumn);
     };
     for (size_t i = 0; i < records.size(); ++i) {
         ListedRecord& r = records[i];
@@ -478,23 +517,20 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             break;
         }
     }
-    // A number whose reply held no order is not asked again while its records stand at rest, but
-    // an order the program knew by some road when its load came back empty: of those, one is asked
-    // again at each read, the one asked longest ago. So a typed number costs one load, and an order
-    // shows again within a few reads however many numbers customers typed.
-    QString askAgain;
-    {
-        const KeptVerdict* oldest = nullptr;
+    // A number whose reply held no order is asked again by the one rule (AskedAgain): every one in a
+    // list that shows no typing or that the program knows an order by, the others in turn.
+    QSet<QString> askAgain;
+    if (!noOrder.empty()) {
+        std::vector<NoOrderNumber> numbers;
+        numbers.reserve(noOrder.size());
         for (const auto& [i, v] : noOrder)
-            if (v->known && (!oldest || v->stamp < oldest->stamp)) oldest = v;
-        if (oldest) askAgain = oldest->number;
+            numbers.push_back({v->number, v, by.known.contains(v->number) || ProgramKnowsOrder(kind.index, v->number)});
+        askAgain = AskedAgain(numbers, by.checkAll, by.read);
     }
-    // An order once known stays so while its number is asked again and answers empty.
-    const bool askedKnown = !askAgain.isEmpty();
     for (const auto& [i, v] : noOrder) {
-        if (v->number == askAgain) continue;
+        if (askAgain.contains(v->number)) continue;
         restore(i, *v);
-        MarkUnreadRow(records[i].row, kind.wordColumn);
+        keptNoOrder(i);
         eligible[i] = false;
     }
     // The one order of own loads, and what the typers' replies held at earlier reads: their
@@ -509,7 +545,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     };
     // The records an own reply holds, by their place in the list: the customer's text, not orders.
     QHash<qsizetype, size_t> ofListIndex;
-    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own) {
+    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own, const QString& number) {
         if (span.isEmpty() || by.records.isEmpty()) return;
         if (ofListIndex.isEmpty())
             for (size_t i = 0; i < records.size(); ++i)
@@ -517,7 +553,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         std::vector<qsizetype> anchors;
         for (const size_t i : own)
             if (const qsizetype k = listIndex(records[i].text); k >= 0) anchors.push_back(k);
-        for (const qsizetype k : plan.hold(span, anchors)) {
+        const HeldRecords found = plan.hold(span, anchors, number);
+        for (const qsizetype k : found.held) {
             const auto h = ofListIndex.constFind(k);
             if (h == ofListIndex.constEnd()) continue;
             // The customer's text, not an order: it gives no number of its own, as a fragment.
@@ -529,8 +566,18 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             r.gives.clear();
             eligible[*h] = false;
         }
+        // The typer's own record: the numbers of the records typed into it are that text too.
+        for (const qsizetype k : found.typers) {
+            const auto t = ofListIndex.constFind(k);
+            if (t == ofListIndex.constEnd() || records[*t].several.isEmpty()) continue;
+            ListedRecord& r = records[*t];
+            r.number = number;
+            r.several.clear();
+            r.givesOne = number;
+            r.gives.clear();
+        }
     };
-    for (const auto& [i, v] : holding) settleHeld(v->held, {i});
+    for (const auto& [i, v] : holding) settleHeld(v->held, {i}, v->heldFor);
     // A record dropped for another of its order stays so only while that other stands as it was
     // kept: where the other's text changed (a typed record's minutes left), both are weighed again,
     // or the one left would stand in its place with what it claims.
@@ -563,16 +610,10 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     // A record in doubt by itself: shaped, shown from its own reply before, pointing at no order
     // (neither phone nor time), or named by the poll.
     std::vector<bool> doubtful(records.size(), false);
-    const auto statesPhoneOrTime = [&kind](const QStringList& cells) {
-        OwnOrderPointer p;
-        p.phone = cells.value(kind.own.phoneColumn - 1);
-        p.time = cells.value(kind.own.timeColumn - 1);
-        return RowStatesPhoneOrTime(p);
-    };
     for (size_t i = 0; i < records.size(); ++i) {
         const ListedRecord& r = records[i];
         doubtful[i] = eligible[i] && (by.checkAll || r.shaped || settled[i] || by.inDoubt.contains(r.number) ||
-                                      r.number == askAgain ||
+                                      askAgain.contains(r.number) ||
                                       (!r.known && !statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts)));
     }
     // The records of each number, in the list's order, chained from the first: one look-up a
@@ -653,10 +694,10 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             leftUnread[i] = number;
         }
     };
-    // Nothing said: no record of the number is read, and it is asked again next time.
+    // Nothing said: it is asked again next time, and the record shows what it showed meanwhile.
     const auto noAnswer = [&](size_t i, const QString& number) {
         if (!several(i)) {
-            MarkUnreadRow(records[i].row, kind.wordColumn);
+            keptNoOrder(i);
             return;
         }
         askAgainLater[i] = true;
@@ -673,11 +714,13 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             for (size_t g = 1; g < group.size(); ++g) records[group[g]].dropped = true;
             continue;
         }
-        OwnLoadOrder::Number n{number, {}, false, !group.empty(), !group.empty()};
+        OwnLoadOrder::Number n{number, {}, !group.empty(), !group.empty(), !group.empty()};
         for (const size_t i : group) {
             n.inside = n.inside && records[i].enclosed && !settled[i];
             n.maybeTail = n.maybeTail && (records[i].maybeTail || records[i].enclosed) && !settled[i];
-            n.typersPiece = n.typersPiece || records[i].shaped || several(i);
+            // A typer's piece: every record of the number a value's text shaped. A number a record
+            // of the ordinary kind gives too is an order's, or a copy the typer's reply holds.
+            n.typersPiece = n.typersPiece && (records[i].shaped || several(i));
             if (const qsizetype k = listIndex(records[i].text); k >= 0) n.at.push_back(k);
         }
         const bool known = by.known.contains(number) || KnownOrderNumber(kind.index, number);
@@ -728,7 +771,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         ++loads;
         for (const size_t i : group) weighed[i] = true;
         const QStringView typedSpan = own.answered ? TypedRecordsSpan(own.reply) : QStringView();
-        settleHeld(typedSpan, group);
+        settleHeld(typedSpan, group, number);
         // What the reply held of the number's own records is its customer's text too.
         const auto held = [&records](size_t i) { return records[i].dropped; };
         const std::vector<size_t> weighedGroup = group;
@@ -752,13 +795,17 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                     v.number = number;
                     v.state = said[i] == KeptVerdict::Said::Order ? state : QString();
                     v.settles = numberSettled.contains(number);
-                    v.known = said[i] == KeptVerdict::Said::NoOrder &&
-                              ((askedKnown && number == askAgain) || by.known.contains(number) ||
-                               KnownOrderNumber(kind.index, number));
+                    v.known = false;
+                    if (said[i] == KeptVerdict::Said::NoOrder) {
+                        const auto was = kept.constFind(RecordKey(records[i]));
+                        KeepNoOrder(v, was == kept.constEnd() ? nullptr : &*was,
+                                    by.known.contains(number) || ProgramKnowsOrder(kind.index, number), by.read);
+                    }
                     v.stamp = stamp;
                 }
                 if (holds) {
                     v.held = typedSpan.toString();
+                    v.heldFor = number;
                     v.stamp = std::max(v.stamp, stamp);
                     if (v.number.isEmpty()) v.number = number;
                 }
@@ -849,8 +896,16 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 if (i != standing && !records[i].dropped) notTheOrder(i, number, !left);
             continue;
         }
+        // A load that failed or broke off says nothing of the order: it is asked again by the rule an
+        // empty answer is (AskedAgain), and its records show what they showed meanwhile.
+        const auto failed = [&] {
+            for (const size_t i : group) {
+                noAnswer(i, number);
+                if (!several(i)) said[i] = KeptVerdict::Said::NoOrder;
+            }
+        };
         if (!own.answered) {
-            for (const size_t i : group) noAnswer(i, number);
+            failed();
             continue;
         }
         if (OwnReplyNeedsLook(own.answered, own.reply)) {
@@ -883,24 +938,12 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 if (i != standing) notTheOrder(i, number, standing != records.size());
             continue;
         }
-        if (JudgeOwnPress(kind, pointer, own).press == OwnPress::NoOrder) {
-            // An answer that holds no order (nothing at all, or broken off before the order's
-            // state): the server may not know the number (its records were typed), or its answer
-            // went wrong once. Nothing of its records shows and staff are told of it, but none is
-            // taken for a forgery: the number stands so while its records do, and is asked again in
-            // turn with the others such (one a read), so an answer that agrees then shows its order.
-            for (const size_t i : group) {
-                if (several(i)) {
-                    noAnswer(i, number);
-                    continue;
-                }
-                MarkUnreadRow(records[i].row, kind.wordColumn);
-                said[i] = KeptVerdict::Said::NoOrder;
-            }
-            continue;
-        }
-        // A reply that broke off says nothing either.
-        for (const size_t i : group) noAnswer(i, number);
+        // An answer that holds no order (nothing at all, or broken off before the order's state): the
+        // server may not know the number (its records were typed), or its answer went wrong once.
+        // None of its records is taken for a forgery: each shows what it showed (AskedAgain says
+        // when the number is asked again), so an answer that agrees then shows its order. A reply
+        // that broke off later says nothing either.
+        failed();
     }
     // The numbers only typed text gives that a later step loads: their records make no row yet, and
     // no notice names them.

@@ -40,6 +40,7 @@ struct ListedRecord {
     bool enclosed = false;  // it stands inside another record's value (ListedNumbers::enclosed)
     bool maybeTail = false; // it may be a typer's tail or a copy typed before it (ListedNumbers::maybeTail)
     QStringView text;       // where it stands in the list (ListResolution::records)
+    QStringView restText;   // its text as it is kept (RecordWithSpill), where that is more than `text`
     // Every number the list reader found it gives (ListedNumbers): its one number (`givesOne`), or
     // its several (`gives`). Kept apart so a record of one number costs no list of its own.
     QString givesOne;
@@ -87,6 +88,11 @@ struct ListResolution {
     bool insideNow = true;
     // The rows made from own replies are made again (the settings they were made under changed).
     bool rowsAgain = false;
+    // The read of the board's list this is (OwnReplyMemory::NextRead), and the rows that showed an
+    // order at the board's last load, by number: an order whose own load answers empty or fails
+    // shows what it showed until its reply is read again.
+    quint64 read = 0;
+    QHash<QString, BoardRow> shownRows;
     // The list and its records as the reader cut them, where the records' texts stand: an own
     // reply that holds records in a value settles them (RecordsHeldBy).
     QStringView list;

@@ -8,6 +8,7 @@
 #include "fake_server/endpoints_takeout.h"
 #include "fake_server/endpoints_waiting.h"
 #include "orders/board/own_order.h"
+#include "orders/board/own_reply_memory.h"
 #include "orders/board/own_resolution.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/delivery/ui/frm_delivery.h"
@@ -1316,21 +1317,35 @@ TEST_F(OwnOrderRoads, AnEmptyCutOrFailedOwnLoadLeavesTheRowShownAndWorkable) {
 }
 
 // An order the board settles by its own reply at a load (the poll found its number in doubt) whose
-// own load came back empty: none of its record shows for now, but it is not taken for a forgery.
-// The board knew it by its row, so its number is the first asked again, at the next load (one load),
-// and the order shows again: no clock decides it.
-TEST_F(OwnOrderRoads, AnEmptyAnswerAtALoadHidesTheOrderOnlyUntilItIsAskedAgain) {
+// own load came back empty or failed: its row keeps what it showed (its number included), and it is
+// not taken for a forgery. The board knew it by its row, so its number is asked again at the next
+// load (one load), and the order works: no clock decides it.
+TEST_F(OwnOrderRoads, AnEmptyOrFailedAnswerAtALoadKeepsTheRowUntilItIsAskedAgain) {
     const RoadCase& b = kBoards[0];
     const QString number = QString::number(b.forger);
     OrderBoardForm* board = open(b, 0);
-    ASSERT_GT(board->SPR->findRow(1, number), 0);
-    BoardFindingsOf(b.kind.index).polledDoubt.insert(number);
-    server.loseReplies(b.kind.own.detailPath.toStdString(), 1, 200, std::string());
-    EXPECT_TRUE(board->forceLoad(0));
-    EXPECT_EQ(board->SPR->findRow(1, number), 0);
-    const int loads = ownLoads(b);
-    EXPECT_TRUE(board->forceLoad(0));
-    EXPECT_EQ(ownLoads(b), loads + 1);
+    const int shownAt = board->SPR->findRow(1, number);
+    ASSERT_GT(shownAt, 0);
+    QStringList shown;
+    for (int c = 1; c <= board->SPR->maxCols(); ++c) shown << board->SPR->text(c, shownAt);
+    for (const int status : {200, 500, 0}) {
+        SCOPED_TRACE(status);
+        BoardFindingsOf(b.kind.index).polledDoubt.insert(number);
+        // What its own reply said at the last round is not kept: the poll's doubt loads it again.
+        OwnReplyMemory::Forget(b.kind.index);
+        server.loseReplies(b.kind.own.detailPath.toStdString(), 1, status, std::string());
+        const int before = ownLoads(b);
+        EXPECT_TRUE(board->forceLoad(0));
+        EXPECT_EQ(ownLoads(b), before + 1);
+        const int kept = board->SPR->findRow(1, number);
+        ASSERT_GT(kept, 0);
+        QStringList cells;
+        for (int c = 1; c <= board->SPR->maxCols(); ++c) cells << board->SPR->text(c, kept);
+        EXPECT_EQ(cells, shown);
+        const int loads = ownLoads(b);
+        EXPECT_TRUE(board->forceLoad(0));
+        EXPECT_EQ(ownLoads(b), loads + 1);
+    }
     const int row = board->SPR->findRow(1, number);
     ASSERT_GT(row, 0);
     boxes.box.reset();

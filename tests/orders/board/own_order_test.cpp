@@ -1,7 +1,9 @@
 #include "common/order_identity.h"
 #include "orders/board/own_order.h"
 #include "orders/board/known_numbers.h"
+#include "orders/board/own_reply_memory.h"
 #include "orders/board/own_resolution.h"
+#include "common/server_request.h"
 #include "orders/delivery/delivery_board.h"
 #include "orders/reservation/reservation_board.h"
 #include "orders/takeout/takeout_board.h"
@@ -14,6 +16,7 @@
 
 #include <QDate>
 #include <functional>
+#include <map>
 
 namespace own_order_test {
 
@@ -617,26 +620,25 @@ TEST(OwnOrder, ABoardLoadsEveryNumberOutsideValuesAndAFewInsideThemThoseLeftOutF
     NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {});
 }
 
-// Numbers whose own replies held no order stand so while their records do, whatever the clock:
-// only one the program knew an order by is asked again, one a read, the one asked longest ago
-// first, again and again while it answers empty; one only a customer's typing gave is never asked
-// again while its record stands.
-TEST(OwnOrder, ANumberWhoseReplyHeldNoOrderIsAskedAgainOnlyIfAnOrderWasKnownByItOneARead) {
+// Numbers whose own replies held no order, whatever the clock. In a list that shows typing, the
+// numbers the program knew an order by (7000-7002) are asked again at every read, all of them; those
+// only typing gave (7003-7005) one a read at most, each after twice as many reads as the time before
+// (a glitch costs an order a few reads, a typed number a handful of loads). In a list that shows no
+// typing, every one is asked again at every read: an empty answer there is a load that failed.
+TEST(OwnOrder, ANumberWhoseReplyHeldNoOrderIsAskedAgainByTheOneRule) {
     const BoardKind& kind = TakeoutBoardKind();
     std::vector<ListedRecord> records;
-    KeptVerdicts kept;
+    KeptVerdicts first;
     for (int n = 7000; n < 7006; ++n) {
         const QString number = QString::number(n);
         records.push_back(waitingRecord(number));
         KeptVerdict v;
         v.said = KeptVerdict::Said::NoOrder;
         v.number = number;
-        // 7000-7002 were orders the program showed; 7003-7005 only typed. None was asked since.
         v.known = n < 7003;
-        kept.insert(RecordKey(records.back()), v);
+        v.emptyAnswers = 1;
+        first.insert(RecordKey(records.back()), v);
     }
-    ListResolution by;
-    by.checkAll = true;
     QStringList loaded;
     // The server answers, and holds no such order.
     const OwnOrderLoader load = [&loaded](const OwnOrderPointer& p) {
@@ -645,13 +647,72 @@ TEST(OwnOrder, ANumberWhoseReplyHeldNoOrderIsAskedAgainOnlyIfAnOrderWasKnownByIt
         empty.answered = true;
         return empty;
     };
-    for (int read = 0; read < 7; ++read) {
-        std::vector<ListedRecord> now = records;
-        KeptVerdicts keep;
-        EXPECT_EQ(ResolveListedNumbers(kind, {}, now, kept, keep, load, by), 1) << "read " << read + 1;
-        kept = keep;
+    for (const bool typing : {true, false}) {
+        SCOPED_TRACE(typing ? "a list that shows typing" : "a list that shows none");
+        ListResolution by;
+        by.checkAll = typing;
+        KeptVerdicts kept = first;
+        std::map<QString, std::vector<int>> askedAt;
+        constexpr int reads = 40;
+        for (int read = 1; read <= reads; ++read) {
+            by.read = quint64(read);
+            std::vector<ListedRecord> now = records;
+            KeptVerdicts keep;
+            loaded.clear();
+            const int loads = ResolveListedNumbers(kind, {}, now, kept, keep, load, by);
+            int typed = 0;
+            for (const QString& n : loaded) {
+                askedAt[n].push_back(read);
+                typed += n.toInt() >= 7003;
+            }
+            EXPECT_EQ(loads, int(loaded.size()));
+            EXPECT_LE(typed, typing ? 1 : 3) << "read " << read;
+            kept = keep;
+        }
+        for (int n = 7000; n < 7006; ++n) {
+            const std::vector<int>& at = askedAt[QString::number(n)];
+            SCOPED_TRACE(n);
+            if (n < 7003 || !typing) {
+                EXPECT_EQ(int(at.size()), reads);
+                continue;
+            }
+            // Asked again within a few reads, then ever more rarely.
+            ASSERT_GE(at.size(), 3u);
+            EXPECT_LE(at.front(), 3);
+            EXPECT_LE(int(at.size()), 7);
+            for (size_t k = 2; k < at.size(); ++k) EXPECT_GE(at[k] - at[k - 1], at[k - 1] - at[k - 2]);
+        }
     }
-    EXPECT_EQ(loaded, (QStringList{"7000", "7001", "7002", "7000", "7001", "7002", "7000"}));
+}
+
+// What the program heard of own replies and the orders it knows belong to the store logged in: a
+// logout or another store's login starts the next session with nothing of them, and a read begun
+// before it keeps nothing after it.
+TEST(OwnOrder, WhatOwnRepliesSaidGoesWithTheStoresSession) {
+    const BoardKind& kind = TakeoutBoardKind();
+    ListedRecord record = waitingRecord(QStringLiteral("7100"));
+    KeptVerdicts said;
+    KeptVerdict v;
+    v.said = KeptVerdict::Said::NoOrder;
+    v.number = QStringLiteral("7100");
+    said.insert(RecordKey(record), v);
+    OwnReplyMemory::Keep(kind.index, ListRoad::Board, said, true);
+    OwnReplyMemory::SetLeftOut(kind.index, {QStringLiteral("7200")});
+    NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {QStringLiteral("7100")});
+    ASSERT_TRUE(OwnReplyMemory::Holds(kind.index));
+    ASSERT_TRUE(KnownOrderNumber(kind.index, QStringLiteral("7100")));
+    ServerAccount before;
+    before.session = StoreSession();
+    EndStoreSession();
+    EXPECT_FALSE(OwnReplyMemory::Holds(kind.index));
+    EXPECT_TRUE(OwnReplyMemory::LeftOut(kind.index).isEmpty());
+    EXPECT_FALSE(KnownOrderNumber(kind.index, QStringLiteral("7100")));
+    // A read of the session that ended keeps nothing in the next one.
+    {
+        const ScopedServerAccount old(before);
+        OwnReplyMemory::Keep(kind.index, ListRoad::Poll, said, true);
+    }
+    EXPECT_FALSE(OwnReplyMemory::Holds(kind.index));
 }
 
 }  // namespace own_order_test
