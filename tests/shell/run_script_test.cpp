@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <ostream>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -137,7 +138,7 @@ QStringList ProcessesOfRun(const QString& home) {
 // (hangUp) is the window closing.
 class TerminalRun {
 public:
-    TerminalRun(const QString& home, bool shell) {
+    TerminalRun(const QString& home, bool shell) : m_home(home) {
         m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
         if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0) return;
         // Only this side may hold it: a copy in any child would keep the terminal from closing.
@@ -161,10 +162,10 @@ public:
             m_process.start(QStringLiteral("bash"), {script});
         }
     }
+    // After a failed case, whatever of the run is left goes too, in whichever session it runs.
     ~TerminalRun() {
         hangUp();
-        if (m_process.state() == QProcess::NotRunning) return;
-        ::kill(-static_cast<pid_t>(m_process.processId()), SIGKILL);
+        for (const QString& process : ProcessesOfRun(m_home)) ::kill(process.section(QLatin1Char(' '), 0, 0).toInt(), SIGKILL);
         m_process.waitForFinished(10000);
     }
     TerminalRun(const TerminalRun&) = delete;
@@ -206,6 +207,7 @@ public:
     QString shown() const { return QString::fromLocal8Bit(m_shown); }
 
 private:
+    QString m_home;
     int m_master = -1;
     QProcess m_process;
     QByteArray m_shown;
@@ -221,6 +223,8 @@ struct TerminalEnding {
     int status;
     const char* signal;
 };
+
+void PrintTo(const TerminalEnding& c, std::ostream* out) { *out << c.name; }
 
 class RunScriptEnding : public testing::TestWithParam<TerminalEnding> {};
 
