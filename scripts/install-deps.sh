@@ -21,7 +21,7 @@ packages=(
   # the exported workbook read back
   unzip
   # running the client: display, fonts, helpers
-  xvfb xauth fonts-nanum fonts-nanum-extra wmctrl wget imagemagick x11-apps
+  xvfb xauth util-linux fonts-nanum fonts-nanum-extra wmctrl wget imagemagick x11-apps
   # Qt's own texts (standard buttons, file dialogs) in Korean
   qt6-translations-l10n
 )

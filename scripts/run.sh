@@ -4,8 +4,59 @@
 # starts the fake server with its live sample store, points the client at it, gives the
 # program folder the sample's printers and prints the sample's slips to the print log
 # ("-fileprint") instead of serial printers.
+#
+# Whichever way its terminal ends (Ctrl-C, the terminal closing, a termination signal to the
+# script or to the client), the client alone is told, once, and the script waits for its quit
+# before it stops the virtual screen and the fake server: the client quits with its display and
+# its server still there. The screen and the fake server run in sessions of their own and the
+# client in a process group of its own, so no signal of the terminal reaches them directly.
+# The script then ends with 128 + the signal's number (130 after Ctrl-C, 129 after a hang-up,
+# 143 after SIGTERM), or with the client's own status when the client was stopped by itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+client_pid=
+screen_pid=
+screen_dir=
+fake_pid=
+listening=
+signal_name=
+forwarded=
+# The first signal is handed on; any more (the terminal's hang-up comes from the kernel and
+# again from an interactive shell) would only log the quit twice.
+forward_signal() {
+  if [ -n "$client_pid" ] && [ -z "$forwarded" ]; then
+    forwarded=1
+    kill -s "$signal_name" "$client_pid" 2>/dev/null || true
+  fi
+}
+on_signal() {
+  [ -n "$signal_name" ] || signal_name=$1
+  forward_signal
+}
+# Where no client is left to wait for, a signal ends the script.
+end_if_signalled() {
+  [ -z "$signal_name" ] || exit $((128 + $(kill -l "$signal_name")))
+}
+stop_process() {
+  [ -n "$1" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+# The client first (only where the script ends before it, by an error), then its screen and
+# server; a second Ctrl-C meanwhile would cut the waits for their ends short.
+end_run() {
+  trap '' INT HUP TERM
+  stop_process "$client_pid"
+  stop_process "$screen_pid"
+  stop_process "$fake_pid"
+  rm -rf "$listening" "$screen_dir"
+}
+trap end_run EXIT
+trap 'on_signal INT' INT
+trap 'on_signal HUP' HUP
+trap 'on_signal TERM' TERM
+
 scripts/install-deps.sh
 # Into the same folder as the test command, which then builds only what is left.
 export BUILD_DIR=${BUILD_DIR:-build}
@@ -17,10 +68,10 @@ if [ -z "${KVORDER_SERVER_URL:-}" ]; then
   # The server writes its address once it listens (kept here, not shown), or ends saying why
   # it cannot; the client starts only against a server that listens.
   listening=$(mktemp)
-  "$BUILD_DIR/tests/kvfakeserver" --port "$port" --sample --sample-printers "$KVORDER_HOME" > "$listening" &
+  setsid "$BUILD_DIR/tests/kvfakeserver" --port "$port" --sample --sample-printers "$KVORDER_HOME" > "$listening" &
   fake_pid=$!
-  trap 'kill $fake_pid 2>/dev/null || true; rm -f "$listening"' EXIT
   until [ -s "$listening" ]; do
+    end_if_signalled
     if ! kill -0 "$fake_pid" 2>/dev/null; then
       [ -s "$listening" ] && break
       status=0
@@ -41,6 +92,33 @@ if [ -z "${KVORDER_SERVER_URL:-}" ]; then
   echo "Sample slips are written to $KVORDER_HOME/<yyMMdd>_PRN.log (no serial printer is used)."
 fi
 mkdir -p "$KVORDER_HOME"
+# Xvfb on the first free display number, which it writes once it accepts connections; only
+# holders of its cookie may connect. The server takes every cookie of its file whatever display
+# the entry names, the client looks for one under its display's number.
+start_screen() {
+  screen_dir=$(mktemp -d)
+  local cookie number
+  cookie=$(mcookie)
+  export XAUTHORITY=$screen_dir/Xauthority
+  : > "$XAUTHORITY"
+  xauth -q -f "$XAUTHORITY" add :0 . "$cookie"
+  setsid Xvfb -displayfd 3 -auth "$XAUTHORITY" -nolisten tcp -screen 0 1280x1024x24 \
+    3> "$screen_dir/display" 2> "$screen_dir/log" &
+  screen_pid=$!
+  until [ -s "$screen_dir/display" ]; do
+    end_if_signalled
+    if ! kill -0 "$screen_pid" 2>/dev/null; then
+      [ -s "$screen_dir/display" ] && break
+      cat "$screen_dir/log" >&2
+      echo "Xvfb did not start (its reason is above), so the client is not started." >&2
+      exit 1
+    fi
+    sleep 0.1
+  done
+  read -r number < "$screen_dir/display"
+  export DISPLAY=:$number
+  xauth -q -f "$XAUTHORITY" add "$DISPLAY" . "$cookie"
+}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   echo "No display found: starting the client under Xvfb."
   if [ -n "${fake_pid:-}" ]; then
@@ -55,7 +133,22 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     fi
     echo "It logs in to the sample store by itself (remembered login in $remembered)."
   fi
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$BUILD_DIR/kvorder" "${client_args[@]}"
-  exit $?
+  start_screen
 fi
-"$BUILD_DIR/kvorder" "${client_args[@]}"
+end_if_signalled
+# With job control on just for this start, the client gets a process group of its own.
+set -m
+"$BUILD_DIR/kvorder" "${client_args[@]}" < /dev/null &
+client_pid=$!
+set +m
+# A signal that came before the client's number was known is handed on now.
+[ -z "$signal_name" ] || forward_signal
+while :; do
+  status=0
+  wait "$client_pid" || status=$?
+  # A signal's trap ends the wait, not the client.
+  [ "$status" -gt 128 ] && kill -0 "$client_pid" 2>/dev/null || break
+done
+client_pid=
+end_if_signalled
+exit "$status"

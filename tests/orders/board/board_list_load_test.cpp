@@ -138,7 +138,7 @@ bool cutShows(const BoardKind& kind, const QString& all, qsizetype end) {
 // box counts cancelled and no-show orders its filter does not list), and so is a list of no orders
 // (the store really has none: the board empties). Of every cut of a list short of its end, each one
 // inside a record, inside a field's value or before the count of new entries is judged cut; some
-// others leave a list that reads whole, which nothing can tell apart (the README names the limit).
+// others leave a list that reads whole, which nothing can tell apart (docs/design.md names the limit).
 TEST_F(BoardListLoad, AListIsCutWhereverItShowsItsCut) {
     server.withStore([](FakeStore& s) {
         SetWaitingFakeEntries(s, 4);
