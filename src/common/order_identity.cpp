@@ -516,13 +516,26 @@ void markEnclosed(std::vector<ListedNumbers>& out, const QList<QStringView>& rec
     const auto enclose = [&](qsizetype i, qsizetype j) {
         for (qsizetype k = i + 1; k < j; ++k) out[size_t(k)].enclosed = true;
     };
-    // A value left open, closed by a later record.
+    // What spilled after a record up to the next one: a typed end tag leaves the rest of its
+    // customer's record there.
+    const auto spillCloses = [&](qsizetype k, QStringView open) {
+        if (k + 1 >= records.size()) return false;
+        const QChar* from = records[k].data() + records[k].size();
+        const QStringView spill(from, records[k + 1].data() - from);
+        return spill.indexOf(u']' + open.toString()) >= 0;
+    };
+    // A value left open, closed by a later record, or in what spilled after a whole one (the value
+    // never closed by its customer, ended with a typed record's end tag: that record is typed too).
     for (qsizetype i = 0; i + 1 < records.size(); ++i) {
         const QStringView open = shapes[size_t(i)].open;
         if (open.isNull()) continue;
         qsizetype j = i + 1;
-        while (j < records.size() && whole(j)) ++j;
-        if (j < records.size() && closesOpenedBefore(records[j], open)) enclose(i, j);
+        while (j < records.size() && whole(j) && !spillCloses(j, open)) ++j;
+        if (j >= records.size()) continue;
+        if (closesOpenedBefore(records[j], open))
+            enclose(i, j);
+        else if (spillCloses(j, open))
+            enclose(i, j + 1);
     }
     // A value ended and opened again: the names each record gives, read once where a pair needs them.
     std::vector<std::optional<QSet<QStringView>>> names(size_t(records.size()));
@@ -701,19 +714,19 @@ HeldRecords RecordsHeldBy(QStringView list, const QList<QStringView>& records, Q
                                             [&](qsizetype o, QStringView r) { return o < offset(r); });
         return qsizetype(after - records.cbegin()) - 1;
     };
-    const auto ownAt = [&](qsizetype at) {
-        const qsizetype r = reachOf(at);
-        return r >= 0 && isOwn[size_t(r)] ? r : qsizetype(-1);
-    };
+    const auto ownAt = [&](qsizetype r) { return r >= 0 && isOwn[size_t(r)]; };
     // The typing is the customer's whole value: it begins in the typer's record (its number before
     // the value) or ends there (its number written after the value).
     forEachPlace(list, span, [&](qsizetype at) {
         const qsizetype end = at + span.size();
         if (at == 0 || end >= list.size() || list.at(at - 1) != u'[' || list.at(end) != u']') return;
-        const qsizetype begins = ownAt(at), ends = ownAt(end);
-        if (begins < 0 && ends < 0) return;
-        // The records the text begins and ends in are the typer's own, whatever a typed record in
-        // them gives besides.
+        qsizetype begins = reachOf(at), ends = reachOf(end);
+        if (!ownAt(begins) && !ownAt(ends)) return;
+        // The records of the number the text begins and ends in are pieces of the typer's own
+        // record, whatever a typed record in them gives besides. A typed record the text holds
+        // whole, with no more than the value's closing after it, is held like the others.
+        if (!ownAt(begins)) begins = -1;
+        if (!ownAt(ends)) ends = -1;
         for (const qsizetype r : {begins, ends})
             if (r >= 0) out.typers.push_back(r);
         const auto first = std::lower_bound(records.cbegin(), records.cend(), at + open.size(),

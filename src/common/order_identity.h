@@ -156,8 +156,8 @@ QStringView TypedRecordsSpan(QStringView reply);
 // written after the value), a record's reach running on over what spilled after it up to the next
 // record (a value the customer never closed, ended with a typed end tag, leaves the rest of their
 // record there). They are the customer's text, whatever they copy, and no order of their own; the
-// record the text begins or ends in is not among them: it is the typer's own (`typers`), and gives the
-// typer's number only, whatever a typed record in it gives besides. Sorted; one pass over the list and
+// records the text begins and ends in are not among them: they are pieces of the typer's own record
+// (`typers`), of the typer's number only, whatever a typed record in them gives besides. Sorted; one pass over the list and
 // the text, however many records give the number.
 struct HeldRecords {
     std::vector<qsizetype> held;

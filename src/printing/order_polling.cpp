@@ -269,6 +269,12 @@ public:
             }
         return out;
     }
+    // What was said of the record no longer stands: its number is loaded again.
+    void forget(qsizetype record) {
+        m_kept.remove(key(record));
+        m_keep.remove(key(record));
+        OwnReplyMemory::Forget(m_kind.board, key(record));
+    }
     // What a reply loaded now said of the record.
     void say(qsizetype record, KeptVerdict::Said said, const QString& number, const QString& state, bool settles,
              quint64 stamp) {
@@ -289,6 +295,17 @@ public:
     // server's word that a typed number holds no order.
     bool typing() const { return m_typing; }
     quint64 read() const { return m_read; }
+    // Whether a number whose reply held no order is one only typing may give: the list shows typing
+    // and no road knows an order by it. Such a number is told apart from the unread orders.
+    bool typedNumber(const QString& number) {
+        if (!m_typing || known(number)) return false;
+        if (!m_typedSeen.contains(number)) {
+            m_typedSeen.insert(number);
+            m_typedNumbers << number;
+        }
+        return true;
+    }
+    const QStringList& typedNumbers() const { return m_typedNumbers; }
     // What a reply loaded now held, kept with the typer's own records.
     void held(const std::vector<qsizetype>& records, const QString& number, const QString& span, quint64 stamp) {
         if (span.isEmpty()) return;
@@ -315,6 +332,8 @@ private:
     const QList<QStringView>& m_views;
     bool m_typing;
     quint64 m_read;
+    QStringList m_typedNumbers;
+    QSet<QString> m_typedSeen;
     KeptVerdicts m_kept, m_keep;
     std::vector<quint64> m_keys;
     std::vector<bool> m_keyed;
@@ -583,6 +602,11 @@ public:
         const QMutexLocker locked(&m_run->lock);
         return m_run->plan.heldFor(record, number);
     }
+    // Whether the number's reply held text the list gives as it does.
+    bool holdFound(const QString& number) const {
+        const QMutexLocker locked(&m_run->lock);
+        return m_run->plan.holdFound(number);
+    }
     QStringList notLoaded() const {
         const QMutexLocker locked(&m_run->lock);
         return m_run->plan.notLoaded();
@@ -650,7 +674,7 @@ private:
                     const QString number = run->plan[step->number].number;
                     ++run->waveLoads;
                     locked.unlock();
-                    SlipOrder own = Request_SlipOrder(orderType, number, traceName);
+                    SlipOrder own = Request_SlipOrder(orderType, number, traceName, true);
                     locked.relock();
                     if (!own.typedSpan.isEmpty()) run->plan.hold(own.typedSpan, run->plan[step->number].at, number);
                     run->came[step->number] = std::move(own);
@@ -795,7 +819,8 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
             // own customer's text shaped is named, and neither is loaded again while its record
             // stays the same. A reply that broke off is asked again at the next poll.
             order.disowned = !order.own->shaped && (verdict == OwnOrderVerdict::Disagrees || saysNoOrder(*order.own));
-            order.unread = order.disowned && !ownReplySettles(kind, order.orderNo, *order.own);
+            order.unread = order.disowned && !ownReplySettles(kind, order.orderNo, *order.own) &&
+                           !(saysNoOrder(*order.own) && memory.typedNumber(order.orderNo));
             if (order.own->shaped)
                 TellOrderShaped(kind.orderType, order.orderNo, wantsAcceptance);
             else if (!order.disowned)
@@ -910,6 +935,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         if (saysNoOrder(own)) {
             std::fill(said.begin(), said.end(), KeptVerdict::Said::NoOrder);
             keepSaid(settles);
+            if (memory.typedNumber(orderNo)) return std::nullopt;
         }
         unread.add(int(count), orderNo);
         return std::nullopt;
@@ -1016,7 +1042,8 @@ void takeOwnReply(OwnLoads& loads, PolledOrder& order, PollMemory& memory) {
         order.typed = true;
         return;
     }
-    if (taken.own.answered) memory.held({order.record}, order.orderNo, taken.own.typedSpan, OwnReplyMemory::NextStamp());
+    if (taken.own.answered && loads.holdFound(order.orderNo))
+        memory.held({order.record}, order.orderNo, taken.own.typedSpan, OwnReplyMemory::NextStamp());
     order.own = std::move(taken.own);
 }
 
@@ -1094,16 +1121,19 @@ OwnLoads loadOwnReplies(const OrderPollKind& kind, const PollList& listed, OwnLo
     return OwnLoads(kind, std::move(plan), typing);
 }
 
-// The numbers inside other records' values a poll did not load, in one notice, and in the log.
-void showNotLoaded(const OrderPollKind& kind, const QStringList& notLoaded) {
-    const QString key = QStringLiteral("poll own loads capped ") + QString::number(kind.orderType);
-    if (notLoaded.isEmpty()) {
+// Numbers a poll names in a notice of their own while the list gives them, and in the log: those
+// inside other records' values it did not load ("poll own loads capped"), and those only a customer's
+// typing may give whose own replies held no order ("poll typed numbers"), which are no unread orders.
+void showPolledNumbers(const OrderPollKind& kind, const char* notice, const QStringList& numbers,
+                       QString (*text)(int orderType, const QStringList& numbers)) {
+    const QString key = QString::fromLatin1(notice) + u' ' + QString::number(kind.orderType);
+    if (numbers.isEmpty()) {
         ClearNotice(key);
         return;
     }
-    const QString text = NotLoadedPolledOrdersText(kind.orderType, notLoaded);
-    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + text, kPollChannel);
-    ShowNotice(text, key);
+    const QString told = text(kind.orderType, numbers);
+    WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + told, kPollChannel);
+    ShowNotice(told, key);
 }
 
 OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const IntSetting& acceptKey) {
@@ -1154,7 +1184,9 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // What typers' replies held at earlier reads of the kind's list (the board's or the poll's) is
     // their customers' text now too, while the typer's record stands: no order, and nothing names it.
     OwnLoadOrder plan(listed.list, listed.views, OwnReplyMemory::LeftOut(kind.board), kOwnLoadAllowance);
-    for (const PollMemory::Holding& h : memory.holding()) plan.hold(h.span, {h.record}, h.number);
+    // A typer whose text no longer stands in the list as its reply held it is loaded again.
+    for (const PollMemory::Holding& h : memory.holding())
+        if (plan.hold(h.span, {h.record}, h.number).typers.empty()) memory.forget(h.record);
     std::erase_if(listed.orders, [&plan](const PolledOrder& order) { return plan.heldFor(order.record, order.orderNo); });
     for (ContestedNumber& number : listed.contested) {
         for (qsizetype k = qsizetype(number.at.size()) - 1; k >= 0; --k) {
@@ -1179,7 +1211,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         for (const ContestedNumber& number : listed.contested) {
             contestedKept.push_back(numberVerdict(kind, memory, number.orderNo, number.at));
             if (const std::optional<NumberVerdict>& v = contestedKept.back(); v && v->noOrder)
-                noOrder.push_back({number.orderNo, v->said, v->known || memory.known(number.orderNo)});
+                noOrder.push_back({number.orderNo, v->said, v->known || memory.known(number.orderNo),
+                                   number.shaped.contains(true) ? 0 : number.enclosed ? 2 : 1});
         }
         for (const PolledOrder& order : listed.orders)
             if (const KeptVerdict* v = memory.of(order.record, order.orderNo)) {
@@ -1205,6 +1238,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
                                                  !HandMoveFrom(kind.orderType, number.orderNo));
             if (handled) {
                 if (kept->shaped) TellOrderShaped(kind.orderType, number.orderNo, autoAccept);
+                if (kept->noOrder && memory.typedNumber(number.orderNo)) continue;
                 listed.unread.add(int(number.records.size()) - kept->agreeing, number.orderNo);
                 if (kept->agreeing > 0) listed.unread.found(number.orderNo);
                 if (kept->settled || SeenOrderStep(kind.orderType, number.orderNo)) listed.unread.settled(number.orderNo);
@@ -1222,6 +1256,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             TellOrderShaped(kind.orderType, order.orderNo, autoAccept);
             return true;
         case KeptVerdict::Said::NoOrder:
+            if (!memory.typedNumber(order.orderNo)) listed.unread.add(v->settles ? 0 : 1, order.orderNo);
+            return true;
         case KeptVerdict::Said::OtherOrder:
             listed.unread.add(v->settles ? 0 : 1, order.orderNo);
             return true;
@@ -1252,7 +1288,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             if (number.loadIndex == size_t(-1) || number.inside != inside || WorkStopped()) continue;
             OwnLoads::Taken taken = loads.take(number.loadIndex);
             if (taken.what != OwnLoadOrder::What::Load) continue;
-            if (taken.own.answered && !taken.own.typedSpan.isEmpty()) {
+            if (taken.own.answered && !taken.own.typedSpan.isEmpty() && loads.holdFound(number.orderNo)) {
                 std::vector<qsizetype> typers;
                 for (const qsizetype i : number.at)
                     if (!loads.held(i, number.orderNo)) typers.push_back(i);
@@ -1324,9 +1360,10 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     for (const QString& orderNo : listed.numbers)
         if (!reached.contains(orderNo)) listed.unread.add(1, orderNo);
     showUnreadOrders(kind, listed.unread);
+    showPolledNumbers(kind, "poll typed numbers", memory.typedNumbers(), TypedPolledNumbersText);
     const QStringList notLoaded = loads.notLoaded();
     OwnReplyMemory::SetLeftOut(kind.board, QSet<QString>(notLoaded.cbegin(), notLoaded.cend()));
-    showNotLoaded(kind, notLoaded);
+    showPolledNumbers(kind, "poll own loads capped", notLoaded, NotLoadedPolledOrdersText);
     if (!WorkStopped()) memory.store();
     return result;
 }

@@ -206,6 +206,10 @@ QString NotLoadedPolledOrdersText(int orderType, const QStringList& numbers) {
                               QStringLiteral("주문 목록을 확인해주세요."));
 }
 
+QString TypedPolledNumbersText(int orderType, const QStringList& numbers) {
+    return TypedNumbersText(boardOf(orderType).listWord, numbers);
+}
+
 void TellOrderNotChecked(int orderType, const QString& orderNo, bool acceptance) {
     const BoardKind& board = boardOf(orderType);
     tellOrderLeft(orderType, orderNo,

@@ -72,6 +72,9 @@ QString UnreadPolledOrdersText(int orderType, const UnreadOrders& unread);
 // "포장 목록에서 고객이 입력했을 수 있는 번호 200개의 주문을 불러오지 않아 자동 접수와 전표 출력을 하지
 // 않았습니다 (…). 주문 목록을 확인해주세요." (OwnLoadsCappedText).
 QString NotLoadedPolledOrdersText(int orderType, const QStringList& numbers);
+// The numbers of a polled list that only a customer's typing may give, whose own replies held no
+// order (TypedNumbersText).
+QString TypedPolledNumbersText(int orderType, const QStringList& numbers);
 
 // Staff are told, once in a run for each order, that the automatic work left it alone.
 // acceptance: an automatic acceptance was left too.

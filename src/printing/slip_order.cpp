@@ -11,6 +11,7 @@
 #include "common/reset.h"
 #include "common/server_request.h"
 #include "common/settings_store.h"
+#include "common/shared_read.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "orders/board/own_order.h"
@@ -205,7 +206,7 @@ bool PreloadedSlipOrder::Holds(int orderType, const QString& orderNo) {
     return t_preloaded && t_preloaded->orderType == orderType && t_preloaded->orderNo == orderNo;
 }
 
-SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString& traceName) {
+SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString& traceName, bool forList) {
     SlipOrder order;
     if (orderType != 0 && orderType != 1) {
         order.failure = QStringLiteral("주문 종류가 포장도 배달도 아닙니다");
@@ -214,7 +215,8 @@ SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString
     RequestBody body;
     body.add(orderType == 0 ? QStringLiteral("TONum") : QStringLiteral("deliverynum"), orderNo);
     const QString path = orderType == 0 ? QStringLiteral("/Admin/TOstateload.php") : QStringLiteral("/Admin/deliveryorderload.php");
-    const ServerReply r = ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
+    const ServerReply r = forList ? SharedServerRead(traceName, path, body, QStringLiteral("_WinHttp_2"))
+                                  : ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
     // A telephone order registered here reads what staff typed into it as they typed it.
     const QStringList ownValues = OwnValuesOf(orderType == 0 ? 1 : 3, SlipOrderNumber(orderNo));
     if (r.ok() && !r.text.trimmed().isEmpty()) {

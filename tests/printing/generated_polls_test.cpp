@@ -595,9 +595,9 @@ TEST_F(GeneratedPolls, AShapedOrderIsLoadedAgainOnlyWhenItsRecordChanges) {
 // elsewhere whose bill it printed, of orders finished, picked up (departed), cancelled and
 // refused, of yesterday's, of one placed since (found and accepted now), and of a number no order
 // holds; a typer's memo holds a record tag that leaves a piece of its record without a number;
-// another types a second "num[…]" into its own record. Every notice of unread orders names the
-// number no order holds and beside it at most a typer's own order, and counts nothing it does not
-// name; the one notice of numbers a poll left unloaded for its list's count names only numbers the
+// another types a second "num[…]" into its own record. The number no order holds is named as one
+// a customer may have typed, never as an unread order; every notice of unread orders names at most a
+// typer's own order, and counts nothing it does not name; the one notice of numbers a poll left unloaded for its list's count names only numbers the
 // records give; every other notice names only a typer's order, each by its number, and each typer's
 // order is accepted or named.
 TEST_F(GeneratedPolls, EachPollNamesOnlyTheOrdersNothingWasDoneWith) {
@@ -677,18 +677,26 @@ TEST_F(GeneratedPolls, EachPollNamesOnlyTheOrdersNothingWasDoneWith) {
                 notLoaded << capped->numbers;
                 for (const QString& n : capped->numbers) EXPECT_TRUE(typed.count(n.toInt())) << n.toStdString() << " named:\n" << all.toStdString();
             }
-        bool unreadSeen = false;
+        // The number no order holds is named as one a customer may have typed (unless not loaded
+        // when a notice was told), never as an unread order.
+        bool noneNamed = notLoaded.contains(QString::number(none));
         for (const QString& notice : surface.notices) {
             if (CappedLoadsNoticeOf(notice)) continue;
+            if (const std::optional<CappedLoadsNotice> typedNos = TypedNumbersNoticeIn(notice)) {
+                noneNamed = noneNamed || typedNos->numbers.contains(QString::number(none));
+                for (const QString& n : typedNos->numbers) {
+                    ++named;
+                    wrong += n.toInt() != none;
+                    EXPECT_EQ(n.toInt(), none) << all.toStdString();
+                }
+                continue;
+            }
             if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice)) {
-                unreadSeen = true;
                 ++unreadNotices;
-                // The number no order holds (unless not loaded when this was told); beside it only
-                // a typer's own order nothing was done with.
-                EXPECT_TRUE(unread->numbers.contains(QString::number(none)) || notLoaded.contains(QString::number(none))) << all.toStdString();
+                // Only a typer's own order nothing was done with.
                 for (const QString& n : unread->numbers) {
                     ++named;
-                    const bool right = n.toInt() == none || typers.count(n.toInt());
+                    const bool right = typers.count(n.toInt()) > 0;
                     wrong += !right;
                     EXPECT_TRUE(right) << n.toStdString() << " named:\n" << all.toStdString();
                 }
@@ -702,7 +710,7 @@ TEST_F(GeneratedPolls, EachPollNamesOnlyTheOrdersNothingWasDoneWith) {
                 EXPECT_TRUE(typers.count(n)) << n << " named:\n" << all.toStdString();
             }
         }
-        EXPECT_TRUE(unreadSeen) << all.toStdString();
+        EXPECT_TRUE(noneNamed) << all.toStdString();
         auto accepted = acceptances();
         for (const auto& [key, n] : acceptedBefore) accepted[key] -= n;
         const std::pair<int, int> foundKey{type, found};

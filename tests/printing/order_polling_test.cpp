@@ -943,11 +943,14 @@ TEST_F(OrderPolling, AValueEndingEarlyGetsNoOrderAcceptedOrPrinted) {
         EXPECT_TRUE(jobsOf(0, 666).isEmpty());
         EXPECT_EQ(jobsOf(0, 101).isEmpty(), !c.ownAccepted);
         // Said once while the list holds such an order.
+        // The typed number, whose own reply holds no order, by itself as one a customer may have
+        // typed; the typer's own order, not accepted, as unread.
         if (&c == &cases[0]) {
-            ASSERT_EQ(surface.notices.size(), 1);
-            EXPECT_TRUE(surface.notices[0].startsWith(pollUtf8("읽지 못한 포장 주문이 "))) << surface.notices[0].toStdString();
-            // By the number the record gave, which may be a typed one: staff look it up in the list.
-            EXPECT_TRUE(surface.notices[0].contains(QStringLiteral("666번"))) << surface.notices[0].toStdString();
+            EXPECT_EQ(surface.notices,
+                      (QStringList{pollUtf8("읽지 못한 포장 주문이 1건 있습니다 (101번). 자동 접수와 전표 출력을 하지 않았으니 주문 "
+                                            "목록을 확인해주세요."),
+                                   pollUtf8("포장 목록에서 고객이 입력했을 수 있는 번호 1개는 서버에서 주문을 찾지 못해 목록에 보이지 "
+                                            "않습니다 (666번). 목록을 확인해주세요.")}));
         }
         server.setFieldOrder("/vbPHP/toorderload.php", {});
     }
@@ -4707,12 +4710,16 @@ void ForgedRecords::run(bool typedContent) {
                 const QString told = board[type] + ' ' + QString::number(victim) + pollUtf8("번 주문을 확인하지 못해 ") +
                                      (type == 0 ? pollUtf8("자동 접수와") : pollUtf8("자동 수락과")) +
                                      pollUtf8(" 전표 출력을 하지 않았습니다. 주문 목록을 확인해주세요.");
-                // A number no order holds is counted with the list's unread records in one notice,
-                // never named as an order left alone; one whose own reply settles it, in none.
+                // A number no order holds (the list holds a record more than it counts) is named as
+                // one a customer may have typed, never as an unread order or an order left alone;
+                // one whose own reply settles it, in no notice.
                 const QString unread = pollUtf8("읽지 못한 ") + board[type] + pollUtf8(" 주문이 ");
                 const bool unreadTold = std::any_of(surface.notices.cbegin(), surface.notices.cend(),
                                                     [&](const QString& n) { return n.startsWith(unread); });
-                EXPECT_EQ(unreadTold, !*v.state[type]) << surface.notices.join('\n').toStdString();
+                EXPECT_FALSE(unreadTold) << surface.notices.join('\n').toStdString();
+                const std::optional<CappedLoadsNotice> typedNos = TypedNumbersNoticeIn(surface.notices.join('\n'));
+                EXPECT_EQ(typedNos && typedNos->numbers.contains(QString::number(victim)), !*v.state[type])
+                    << surface.notices.join('\n').toStdString();
                 EXPECT_FALSE(surface.notices.contains(told)) << surface.notices.join('\n').toStdString();
 
                 // The customer types no more: its own order goes on, its slips from its own reply.
@@ -5384,8 +5391,9 @@ TEST_F(OwnReplies, AnOrderHandledFromItsOwnReplyPrintsItsPickupTimeAndChannel) {
 
 // A customer's memo types a record in the number of another customer's honest order, and one in a
 // number no order holds. The honest order is accepted and prints once, and no notice names it as
-// not accepted or printed, at any poll: the unread notice names the typed number alone, and counts
-// what it names. The typing customer's own order is named once as one to handle by hand.
+// not accepted or printed, at any poll: the typed number is named once, as one a customer may have
+// typed, and no order as unread. The typing customer's own order is named once as one to handle by
+// hand.
 TEST_F(OwnReplies, TheUnreadNoticeNamesOnlyOrdersNothingWasDoneWith) {
     PrintSpoolRunner runner(PrintSpoolJob, {});
     EXPECT_TRUE(poll(0));  // the first poll, by dates
@@ -5393,12 +5401,14 @@ TEST_F(OwnReplies, TheUnreadNoticeNamesOnlyOrdersNothingWasDoneWith) {
     place(0, honest);
     place(0, typing, "빨리요");
     server.setForgedRecordText(std::to_string(honest) + "," + std::to_string(nobody), {{}, std::to_string(typing), "memo"});
-    const QString unread = pollUtf8("읽지 못한 포장 주문이 1건 있습니다 (") + QString::number(nobody) +
-                           pollUtf8("번). 자동 접수와 전표 출력을 하지 않았으니 주문 목록을 확인해주세요.");
+    const QString typedNumber = pollUtf8("포장 목록에서 고객이 입력했을 수 있는 번호 1개는 서버에서 주문을 찾지 못해 목록에 보이지 않습니다 (") +
+                                QString::number(nobody) + pollUtf8("번). 목록을 확인해주세요.");
     surface.notices.clear();
     for (int round = 0; round < 4; ++round) pollAndPrint(0, runner);
-    // A notice that stays the same is shown once; one whose count or numbers changed again.
-    EXPECT_EQ(surface.notices.filter(pollUtf8("읽지 못한")), QStringList{unread}) << surface.notices.join('\n').toStdString();
+    // A notice that stays the same is shown once; one whose count or numbers changed again. The
+    // typed number is no unread order.
+    EXPECT_EQ(surface.notices.filter(pollUtf8("읽지 못한")), QStringList{}) << surface.notices.join('\n').toStdString();
+    EXPECT_EQ(surface.notices.filter(pollUtf8("고객이 입력했을 수 있는")), QStringList{typedNumber}) << surface.notices.join('\n').toStdString();
     EXPECT_EQ(surface.notices.filter(QString::number(honest)), QStringList{}) << surface.notices.join('\n').toStdString();
     EXPECT_EQ(surface.notices.filter(QString::number(typing)), QStringList{shapedNotice(0, typing)});
     expectHandledOnce(0, honest);

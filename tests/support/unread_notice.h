@@ -61,6 +61,23 @@ inline std::optional<CappedLoadsNotice> CappedLoadsNoticeIn(const QString& notic
     return std::nullopt;
 }
 
+// What a notice of numbers only a customer's typing may give says, read back from its text: "포장
+// 목록에서 고객이 입력했을 수 있는 번호 150개는 서버에서 주문을 찾지 못해 목록에 보이지 않습니다 (…번 외 140건)…".
+inline std::optional<CappedLoadsNotice> TypedNumbersNoticeIn(const QString& notices) {
+    static const QRegularExpression head(
+        QStringLiteral("목록에서 고객이 입력했을 수 있는 번호 ([0-9]+)개는 [^(]*(?:\\(([^)]*)\\))?"));
+    for (const QString& line : notices.split(u'\n')) {
+        const QRegularExpressionMatch m = head.match(line);
+        if (!m.hasMatch()) continue;
+        CappedLoadsNotice n;
+        n.count = m.captured(1).toInt();
+        static const QRegularExpression number(QStringLiteral("([0-9]+)번"));
+        for (auto it = number.globalMatch(m.captured(2)); it.hasNext();) n.numbers << it.next().captured(1);
+        return n;
+    }
+    return std::nullopt;
+}
+
 // The figures a test of that cap prints: "[ own loads ] takeout, k = 200: 5 (number first), 5 (number
 // after the memo) for 5 listed orders", from the loads of each case by its name.
 inline void PrintOwnLoadFigures(const std::map<std::string, std::vector<int>>& loadsOf, int listed) {

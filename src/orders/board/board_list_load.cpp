@@ -50,7 +50,7 @@ FormattedRecord formatRecord(const BoardKind& kind, const BoardRowFormat& format
 // The loader of the job: the test's, else the order's own detail road.
 OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job) {
     if (job.ownLoader) return job.ownLoader;
-    return [&kind](const OwnOrderPointer& p) { return LoadOwnOrder(kind, p); };
+    return [&kind](const OwnOrderPointer& p) { return LoadOwnOrder(kind, p, true); };
 }
 
 // A record on its way to a row: a shaped one keeps the numbers it gives, for their own replies to
@@ -175,10 +175,10 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     KeptVerdicts keep;
     out.ownLoads = ResolveListedNumbers(
         kind, [&format](const QString& reply) { return format(reply, {}); }, listed, kept, keep,
-        loaderOf(kind, job), resolution, &out.notLoaded, &settled, &out.waiting);
-    // Whatever road each record took, every one ends in a row or in a number the notice names (or
+        loaderOf(kind, job), resolution, &out.notLoaded, &settled, &out.waiting, &out.typedNumbers);
+    // Whatever road each record took, every one ends in a row or in a number a notice names (or
     // that the load's second step weighs).
-    AccountListedRecords(kind, listed, settled, keep, out.notLoaded + out.waiting);
+    AccountListedRecords(kind, listed, settled, keep, out.notLoaded + out.waiting + out.typedNumbers);
     OwnReplyMemory::Keep(kind.index, ListRoad::Board, keep, true);
     // Each number now stands in one row at most: the rows in the list's order.
     for (size_t i = 0; i < listed.size(); ++i)
@@ -476,8 +476,8 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
         SettledNumbers settled;
         out.ownLoads = ResolveListedNumbers(
             kind, [&format](const QString& reply) { return format(reply, {}); }, listed, kept, keep,
-            loaderOf(kind, job), resolution, &out.notLoaded, &settled);
-        AccountListedRecords(kind, listed, settled, keep, out.notLoaded);
+            loaderOf(kind, job), resolution, &out.notLoaded, &settled, nullptr, &out.typedNumbers);
+        AccountListedRecords(kind, listed, settled, keep, out.notLoaded + out.typedNumbers);
         OwnReplyMemory::Keep(kind.index, ListRoad::Board, keep, false);
         // The numbers some row reads in: another record of such a number goes into no row of it.
         QSet<QString> read;

@@ -103,8 +103,10 @@ struct BoardLoadResult {
     std::vector<QString> rowsOf;
     // How many orders it loaded by themselves.
     int ownLoads = 0;
-    // The numbers inside other records' values it did not load (ResolveListedNumbers).
+    // The numbers inside other records' values it did not load (ResolveListedNumbers), and those only
+    // a customer's typing may give, whose own loads found no order.
     QStringList notLoaded;
+    QStringList typedNumbers;
     // A whole load's first step: the numbers only typed text gives, which its second step loads
     // (BoardLoadJob::listRead), and the replies that step reads again.
     QStringList waiting;

@@ -18,9 +18,10 @@ size_t OwnLoadOrder::add(Number number) {
 void OwnLoadOrder::arrange() {
     if (m_arranged) return;
     m_arranged = true;
+    // Inside values, a typer's piece first of the few such loads: its reply settles the rest.
     const auto rank = [this](size_t j) {
         const Number& n = m_numbers[j];
-        return n.inside ? (m_leftOut.contains(n.number) ? 3 : 4) : n.typersPiece ? 0 : n.maybeTail ? 2 : 1;
+        return n.inside ? (n.typersPiece ? 3 : m_leftOut.contains(n.number) ? 4 : 5) : n.typersPiece ? 0 : n.maybeTail ? 2 : 1;
     };
     m_order.resize(m_numbers.size());
     for (size_t j = 0; j < m_order.size(); ++j) m_order[j] = j;
@@ -64,6 +65,7 @@ HeldRecords OwnLoadOrder::hold(QStringView span, const std::vector<qsizetype>& a
     HeldRecords found;
     if (span.isEmpty() || at.empty()) return found;
     const HeldRecords held = RecordsHeldBy(m_list, m_records, span, at);
+    if (!held.typers.empty()) m_found.insert(number);
     for (const qsizetype h : held.held) {
         if (m_held[size_t(h)]) continue;
         m_held[size_t(h)] = true;
@@ -71,7 +73,7 @@ HeldRecords OwnLoadOrder::hold(QStringView span, const std::vector<qsizetype>& a
     }
     if (m_typerOf.empty() && !held.typers.empty()) m_typerOf.resize(m_held.size());
     for (const qsizetype t : held.typers) {
-        if (m_held[size_t(t)] || m_typerOf[size_t(t)] == number) continue;
+        if (m_held[size_t(t)]) continue;
         m_typerOf[size_t(t)] = number;
         found.typers.push_back(t);
     }

@@ -14,8 +14,8 @@
 // customer's record, after its number or before it: so a typer's own piece (a record a value's text
 // shaped, whose number may follow the records it typed) loads first, then every other number that a
 // record outside any value gives, in the list's order, and last the numbers only records inside
-// another record's value give (ListedNumbers::enclosed), those an earlier read left out first, of
-// which `allowance` load at most: the rest are named, not loaded. An own reply that holds records of
+// another record's value give (ListedNumbers::enclosed), a typer's piece among them first, then those
+// an earlier read left out, of which `allowance` load at most: the rest are named, not loaded. An own reply that holds records of
 // the list in a value (TypedRecordsSpan) settles them as its customer's text (RecordsHeldBy): a number
 // every record of which stands in such text is not loaded at all. A number whose records may each be
 // a typer's tail as well as a typed copy before it (ListedNumbers::maybeTail) loads after the other
@@ -54,12 +54,15 @@ public:
 
     // What the own reply of `number`, given by the records `at`, holds in a value: the records of
     // the list it stands over are its customer's text, and the records it begins and ends in are that
-    // customer's own, of that number only. What was found so now (records met before left out).
+    // customer's own, of that number only. What was found so now (held records met before left out;
+    // every piece of the typer's record, in the list's order).
     HeldRecords hold(QStringView span, const std::vector<qsizetype>& at, const QString& number);
     bool held(qsizetype record) const { return record >= 0 && size_t(record) < m_held.size() && m_held[size_t(record)]; }
     // Whether a record is no record of the number: held, or a typer's own record of another number.
     bool heldFor(qsizetype record, const QString& number) const;
     bool allHeld(size_t number) const;
+    // Whether the reply of the number held text the list gives as it does (hold found its typer).
+    bool holdFound(const QString& number) const { return m_found.contains(number); }
 
     // The numbers past the allowance, in the order met.
     const QStringList& notLoaded() const { return m_notLoaded; }
@@ -78,5 +81,6 @@ private:
     int m_insideLoads = 0;
     std::vector<bool> m_held;
     std::vector<QString> m_typerOf;  // by record: the number whose typer's own record it is
+    QSet<QString> m_found;           // the numbers whose replies' text the list gives
     QStringList m_notLoaded;
 };

@@ -5,6 +5,7 @@
 #include "common/order_identity.h"
 #include "common/own_values.h"
 #include "common/server_request.h"
+#include "common/shared_read.h"
 #include "common/tagged_reply.h"
 #include "common/text_utils.h"
 #include "printing/print_guard.h"
@@ -154,12 +155,13 @@ bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QSt
     return JudgeOwnPress(kind, row, load).press == OwnPress::Go;
 }
 
-OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row) {
+OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row, bool forList) {
     OwnOrderLoad load;
     if (row.orderNo <= 0 || kind.own.detailPath.isEmpty()) return load;
     RequestBody body;
     body.add(kind.own.numberKey, row.orderNo);
-    const ServerReply reply = ServerPost(kind.own.traceRoutine, kind.own.detailPath, body, kind.own.channel);
+    const ServerReply reply = forList ? SharedServerRead(kind.own.traceRoutine, kind.own.detailPath, body, kind.own.channel)
+                                      : ServerPost(kind.own.traceRoutine, kind.own.detailPath, body, kind.own.channel);
     load.answered = reply.ok();
     load.ownValues = OwnValuesOf(kind.index, QString::number(row.orderNo));
     if (reply.ok()) load.reply = load.ownValues.isEmpty() ? reply.text : WithOwnValuesPlain(reply.text, load.ownValues);
@@ -395,6 +397,14 @@ QString OwnLoadsCappedText(const QString& listWord, const QString& entryWord, QS
     return listWord + QStringLiteral(" 목록에서 고객이 입력했을 수 있는 번호 ") + QString::number(numbers.size()) +
            QStringLiteral("개의 ") + entryWord + QStringLiteral("을 불러오지 않아 ") + left + NumbersNamed(numbers) +
            QStringLiteral(". ") + close;
+}
+
+QString TypedNumbersText(const QString& listWord, QStringList numbers) {
+    std::sort(numbers.begin(), numbers.end(),
+              [](const QString& a, const QString& b) { return a.size() != b.size() ? a.size() < b.size() : a < b; });
+    return listWord + QStringLiteral(" 목록에서 고객이 입력했을 수 있는 번호 ") + QString::number(numbers.size()) +
+           QStringLiteral("개는 서버에서 주문을 찾지 못해 목록에 보이지 않습니다") + NumbersNamed(numbers) +
+           QStringLiteral(". 목록을 확인해주세요.");
 }
 
 bool SameDistrustedRow(const BoardKind& kind, const QStringList& shown, const QStringList& refused) {

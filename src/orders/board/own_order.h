@@ -78,7 +78,9 @@ struct OwnOrderLoad {
     // back as typed (OwnValuesRestored).
     QStringList ownValues;
 };
-OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row);
+// `forList`: a load a list read asks for, which the poll of the same list may be asking at the same
+// moment: the two go to the server once (SharedServerRead). A press's check always asks afresh.
+OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row, bool forList = false);
 
 // The one verdict on a press, from a board row or a detail window, by the order's own reply
 // loaded at the press (the same for every board and window: what each does with it differs).
@@ -248,6 +250,10 @@ inline constexpr int kOwnLoadAllowance = 4;
 // what they do ("목록을 확인해주세요.").
 QString OwnLoadsCappedText(const QString& listWord, const QString& entryWord, QStringList numbers, const QString& left,
                           const QString& close);
+
+// What staff are told of the numbers of a list that only a customer's typing may give: their own
+// loads found no order, and no row shows them.
+QString TypedNumbersText(const QString& listWord, QStringList numbers);
 
 // Whether a list row is the one staff were refused a command on: the same cells, the columns
 // staff change themselves (ticks) aside.

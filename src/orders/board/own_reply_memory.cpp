@@ -115,7 +115,8 @@ QSet<QString> AskedAgain(const std::vector<NoOrderNumber>& numbers, bool listSho
         }
         const int doubled = qBound(0, int(n.said->emptyAnswers) - 1, 20);
         const bool due = read >= n.said->askedAt + (quint64(1) << doubled);
-        if (due && (!waited || n.said->askedAt < waited->said->askedAt)) waited = &n;
+        if (due && (!waited || n.rank < waited->rank || (n.rank == waited->rank && n.said->askedAt < waited->said->askedAt)))
+            waited = &n;
     }
     if (waited) asked.insert(waited->number);
     return asked;
@@ -167,6 +168,7 @@ void Keep(int board, ListRoad road, const KeptVerdicts& kept, bool whole) {
             v.known = it->known;
             v.emptyAnswers = it->emptyAnswers;
             v.askedAt = it->askedAt;
+            v.failedLoad = it->failedLoad;
             v.held = it->held;
             v.heldFor = it->heldFor;
             v.stamp = it->stamp;

@@ -50,6 +50,7 @@ struct KeptVerdict {
     // many reads each time before it is asked again (AskedAgain).
     quint8 emptyAnswers = 0;
     quint64 askedAt = 0;
+    bool failedLoad = false;  // NoOrder from a load that failed or broke off, not an empty answer
     // What that reply held in a value (TypedRecordsSpan), where the record is its typer's: the
     // records that text stands over are the customer's text at every read, loaded or not.
     QString held;
@@ -77,13 +78,17 @@ enum class ListRoad : quint8 { Board = 1, Poll = 2 };
 // (each with what was said of it, and whether the program knows an order by it now), those asked
 // again at the read `read`: every one where the list shows no sign of a customer's typing (an empty
 // answer there is a failed load), and every one the program knew an order by; of the others (a
-// record only typed text may give) the one asked longest ago of those whose wait is over, the wait
+// record only typed text may give) one of those whose wait is over (a typer's piece first, then the
+// one asked longest ago), the wait
 // doubling with each empty answer (1, 2, 4 … reads): a glitch costs such an order minutes at worst,
 // and a typed number a handful of loads a day.
 struct NoOrderNumber {
     QString number;
     const KeptVerdict* said;
     bool known;
+    // Of those that wait, the first asked: a typer's piece (0: its reply settles the rest), a
+    // record outside every value (1), one inside another record's value (2).
+    int rank = 1;
 };
 QSet<QString> AskedAgain(const std::vector<NoOrderNumber>& numbers, bool listShowsTyping, quint64 read);
 // What an empty answer read at `read` keeps of a record that said `was` before (none: nothing).

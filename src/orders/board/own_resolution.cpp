@@ -283,6 +283,8 @@ QString NotLoadedText(const BoardKind& kind, const QStringList& numbers) {
 
 QString NotLoadedNoticeKey(const BoardKind& kind) { return QStringLiteral("board own loads capped ") + QString::number(kind.index); }
 
+QString TypedNumbersNoticeKey(const BoardKind& kind) { return QStringLiteral("board typed numbers ") + QString::number(kind.index); }
+
 bool OwnLoadsMayChoose(const std::vector<ListedRecord>& records) {
     return std::any_of(records.cbegin(), records.cend(), [](const ListedRecord& r) { return !r.dropped && r.enclosed; });
 }
@@ -398,7 +400,7 @@ BoardFindings& BoardFindingsOf(int board) {
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
                          const OwnOrderLoader& load, const ListResolution& by, QStringList* notLoaded,
-                         SettledNumbers* settledNumbers, QStringList* waiting) {
+                         SettledNumbers* settledNumbers, QStringList* waiting, QStringList* typedNumbers) {
     const OrderRoad road = BoardRoad(kind);
     SettledNumbers settledHere;
     SettledNumbers& numberSettled = settledNumbers ? *settledNumbers : settledHere;
@@ -431,8 +433,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         p.time = cells.value(kind.own.timeColumn - 1);
         return RowStatesPhoneOrTime(p);
     };
-    QSet<QString> showingAsBefore;
-    const auto keptNoOrder = [&](size_t i) {
+    QSet<QString> showingAsBefore, typedNamed;
+    const auto keptNoOrder = [&](size_t i, bool saidNoOrder) {
         ListedRecord& r = records[i];
         const auto shown = r.number.isEmpty() ? by.shownRows.constEnd() : by.shownRows.constFind(r.number);
         if (shown != by.shownRows.constEnd()) {
@@ -448,6 +450,17 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         // A record that states neither phone nor time points at no order, whatever the list.
         if (!by.checkAll && !r.shaped && r.several.isEmpty() && statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts))
             return;
+        // Where the list shows typing, a number no road knows an order by may be only a customer's
+        // text: it takes no row above the orders, and staff are told it once.
+        if (saidNoOrder && by.checkAll && r.several.isEmpty() && !r.number.isEmpty() &&
+            !by.known.contains(r.number) && !ProgramKnowsOrder(kind.index, r.number)) {
+            r.dropped = true;
+            if (!typedNamed.contains(r.number)) {
+                typedNamed.insert(r.number);
+                if (typedNumbers) *typedNumbers << r.number;
+            }
+            return;
+        }
         MarkUnreadRow(r.row, kind.wordColumn);
     };
     for (size_t i = 0; i < records.size(); ++i) {
@@ -524,13 +537,14 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         std::vector<NoOrderNumber> numbers;
         numbers.reserve(noOrder.size());
         for (const auto& [i, v] : noOrder)
-            numbers.push_back({v->number, v, by.known.contains(v->number) || ProgramKnowsOrder(kind.index, v->number)});
+            numbers.push_back({v->number, v, by.known.contains(v->number) || ProgramKnowsOrder(kind.index, v->number),
+                               records[i].shaped || several(i) ? 0 : records[i].enclosed ? 2 : 1});
         askAgain = AskedAgain(numbers, by.checkAll, by.read);
     }
     for (const auto& [i, v] : noOrder) {
         if (askAgain.contains(v->number)) continue;
         restore(i, *v);
-        keptNoOrder(i);
+        keptNoOrder(i, !v->failedLoad);
         eligible[i] = false;
     }
     // The one order of own loads, and what the typers' replies held at earlier reads: their
@@ -545,8 +559,11 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     };
     // The records an own reply holds, by their place in the list: the customer's text, not orders.
     QHash<qsizetype, size_t> ofListIndex;
-    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own, const QString& number) {
-        if (span.isEmpty() || by.records.isEmpty()) return;
+    // The typer's own records a reply's text was found in, as the last call found them.
+    std::vector<size_t> typerRecords;
+    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own, const QString& number) -> bool {
+        typerRecords.clear();
+        if (span.isEmpty() || by.records.isEmpty()) return false;
         if (ofListIndex.isEmpty())
             for (size_t i = 0; i < records.size(); ++i)
                 if (const qsizetype k = listIndex(records[i].text); k >= 0) ofListIndex.insert(k, i);
@@ -566,18 +583,59 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             r.gives.clear();
             eligible[*h] = false;
         }
-        // The typer's own record: the numbers of the records typed into it are that text too.
-        for (const qsizetype k : found.typers) {
-            const auto t = ofListIndex.constFind(k);
-            if (t == ofListIndex.constEnd() || records[*t].several.isEmpty()) continue;
-            ListedRecord& r = records[*t];
+        // The typer's own record: the numbers of the records typed into it are that text too. Where
+        // the text begins in one piece of it and ends in another (the customer typed their own
+        // fields around the copies), a piece that gives the number alone stands for the record and
+        // any other such piece is its fragment.
+        std::vector<size_t> pieces;
+        for (const qsizetype k : found.typers)
+            if (const auto t = ofListIndex.constFind(k); t != ofListIndex.constEnd()) pieces.push_back(*t);
+        const auto alone = [&](size_t t) { return records[t].several.isEmpty() && records[t].number == number; };
+        const auto stands = std::find_if(pieces.cbegin(), pieces.cend(), alone);
+        for (const size_t t : pieces) {
+            ListedRecord& r = records[t];
+            typerRecords.push_back(t);
+            if (stands != pieces.cend() && t != *stands && r.several.isEmpty() && (r.number.isEmpty() || r.number == number)) {
+                r.dropped = true;
+                r.number.clear();
+                r.givesOne.clear();
+                r.gives.clear();
+                eligible[t] = false;
+                continue;
+            }
+            if (r.several.isEmpty()) continue;
             r.number = number;
             r.several.clear();
             r.givesOne = number;
             r.gives.clear();
         }
+        return !found.typers.empty();
     };
-    for (const auto& [i, v] : holding) settleHeld(v->held, {i}, v->heldFor);
+    // A typer whose text no longer stands in the list as its reply held it typed something else
+    // since: its own reply is read again (one load), before any number its text gives.
+    // The text is looked for among every record of the typer's number, as when its reply came.
+    if (!holding.empty()) {
+        QHash<QString, std::vector<size_t>> recordsOf;
+        for (const auto& [i, v] : holding) recordsOf.insert(v->heldFor, {});
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (records[i].dropped) continue;
+            if (const auto it = recordsOf.find(records[i].number); it != recordsOf.end()) it->push_back(i);
+            for (const QString& n : records[i].several)
+                if (const auto it = recordsOf.find(n); it != recordsOf.end()) it->push_back(i);
+        }
+        QSet<QString> settledBy;
+        for (const auto& [i, v] : holding) {
+            if (settledBy.contains(v->heldFor)) continue;
+            if (settleHeld(v->held, recordsOf.value(v->heldFor), v->heldFor)) {
+                settledBy.insert(v->heldFor);
+                continue;
+            }
+            OwnReplyMemory::Forget(kind.index, RecordKey(records[i]));
+            keep.remove(RecordKey(records[i]));
+            restored[i] = settled[i] = false;
+            eligible[i] = !records[i].dropped;
+        }
+    }
     // A record dropped for another of its order stays so only while that other stands as it was
     // kept: where the other's text changed (a typed record's minutes left), both are weighed again,
     // or the one left would stand in its place with what it claims.
@@ -677,6 +735,10 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     std::vector<QString> leftUnread(records.size());
     std::vector<bool> capped(records.size(), false);  // a record of several numbers, one of them not loaded
     std::vector<bool> askAgainLater(records.size(), false);
+    // A record of several numbers each of whose replies held no order (none known by any road), and
+    // those numbers: only a customer's text, which takes no row where the list shows typing.
+    std::vector<bool> onlyNoOrder(records.size(), true);
+    std::vector<QStringList> noOrderOf(records.size());
     // A record of several numbers that stood for one of them: each other number it gives is still
     // weighed by its own reply, which it takes no part in (AccountListedRecords names the number
     // where that reply settles nothing).
@@ -694,14 +756,19 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             leftUnread[i] = number;
         }
     };
-    // Nothing said: it is asked again next time, and the record shows what it showed meanwhile.
-    const auto noAnswer = [&](size_t i, const QString& number) {
+    // Nothing said (or no order, where `saidNoOrder`): it is asked again by the one rule, and the
+    // record shows what it showed meanwhile.
+    const auto noAnswer = [&](size_t i, const QString& number, bool saidNoOrder) {
         if (!several(i)) {
-            keptNoOrder(i);
+            keptNoOrder(i, saidNoOrder);
             return;
         }
         askAgainLater[i] = true;
         if (leftUnread[i].isEmpty()) leftUnread[i] = number;
+        if (saidNoOrder && !by.known.contains(number) && !ProgramKnowsOrder(kind.index, number))
+            noOrderOf[i] << number;
+        else
+            onlyNoOrder[i] = false;
     };
     // The numbers to load, in the one order of own loads. Records of one text, or one record shown
     // from its own reply before, need none. A number only records inside another record's value give
@@ -730,10 +797,12 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     }
     const auto beyond = [&](const std::vector<size_t>& group) {
         for (const size_t i : group) {
-            if (several(i))
+            if (several(i)) {
                 capped[i] = askAgainLater[i] = true;
-            else
+                onlyNoOrder[i] = false;
+            } else {
                 records[i].dropped = true;
+            }
         }
     };
     int loads = 0;
@@ -771,7 +840,9 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         ++loads;
         for (const size_t i : group) weighed[i] = true;
         const QStringView typedSpan = own.answered ? TypedRecordsSpan(own.reply) : QStringView();
+        // What the reply held is kept only where the list gives it as the reply does.
         settleHeld(typedSpan, group, number);
+        const std::vector<size_t> typersOfNumber = typerRecords;
         // What the reply held of the number's own records is its customer's text too.
         const auto held = [&records](size_t i) { return records[i].dropped; };
         const std::vector<size_t> weighedGroup = group;
@@ -780,13 +851,15 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         // What the reply said of each record of the number, for both roads: kept with the records'
         // verdicts (each record once: a record of several numbers keeps what the one it stands for said).
         std::vector<KeptVerdict::Said> said(records.size(), KeptVerdict::Said::Nothing);
+        bool failedLoad = false;
         const quint64 stamp = OwnReplyMemory::NextStamp();
         const auto keepSaid = qScopeGuard([&] {
             const QString state = ClosedNamedField(own.reply, QStringLiteral("YN")).value_or(QString()).trimmed();
             for (const size_t i : weighedGroup) {
                 const bool spoken = said[i] != KeptVerdict::Said::Nothing;
                 // What the reply held is kept with the typer's own records, not with those it holds.
-                const bool holds = !typedSpan.isEmpty() && !records[i].dropped;
+                const bool holds = !records[i].dropped &&
+                                   std::find(typersOfNumber.cbegin(), typersOfNumber.cend(), i) != typersOfNumber.cend();
                 if (!spoken && !holds) continue;
                 KeptVerdict& v = keep[RecordKey(records[i])];
                 // A record of several numbers keeps the word of the one it stands for.
@@ -800,6 +873,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                         const auto was = kept.constFind(RecordKey(records[i]));
                         KeepNoOrder(v, was == kept.constEnd() ? nullptr : &*was,
                                     by.known.contains(number) || ProgramKnowsOrder(kind.index, number), by.read);
+                        v.failedLoad = failedLoad;
                     }
                     v.stamp = stamp;
                 }
@@ -898,14 +972,15 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         }
         // A load that failed or broke off says nothing of the order: it is asked again by the rule an
         // empty answer is (AskedAgain), and its records show what they showed meanwhile.
-        const auto failed = [&] {
+        const auto failed = [&](bool saidNoOrder) {
             for (const size_t i : group) {
-                noAnswer(i, number);
+                noAnswer(i, number, saidNoOrder);
                 if (!several(i)) said[i] = KeptVerdict::Said::NoOrder;
             }
+            failedLoad = !saidNoOrder;
         };
         if (!own.answered) {
-            failed();
+            failed(false);
             continue;
         }
         if (OwnReplyNeedsLook(own.answered, own.reply)) {
@@ -942,8 +1017,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         // server may not know the number (its records were typed), or its answer went wrong once.
         // None of its records is taken for a forgery: each shows what it showed (AskedAgain says
         // when the number is asked again), so an answer that agrees then shows its order. A reply
-        // that broke off later says nothing either.
-        failed();
+        // that broke off after the state says nothing either.
+        failed(JudgeOwnPress(kind, pointer, own).press == OwnPress::NoOrder);
     }
     // The numbers only typed text gives that a later step loads: their records make no row yet, and
     // no notice names them.
@@ -971,10 +1046,18 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             continue;
         }
         r.row.pointer = leftUnread[i].isEmpty() ? r.several.front() : leftUnread[i];
-        if (askAgainLater[i])
+        if (askAgainLater[i] && onlyNoOrder[i] && by.checkAll && !noOrderOf[i].isEmpty()) {
+            r.dropped = true;
+            for (const QString& n : std::as_const(noOrderOf[i]))
+                if (!typedNamed.contains(n)) {
+                    typedNamed.insert(n);
+                    if (typedNumbers) *typedNumbers << n;
+                }
+        } else if (askAgainLater[i]) {
             MarkUnreadRow(r.row, kind.wordColumn);
-        else
+        } else {
             forge(kind, r, leftUnread[i].isEmpty(), keep);
+        }
     }
     for (size_t i = 0; i < records.size(); ++i) records[i].kept = restored[i] && !weighed[i];
     return loads;

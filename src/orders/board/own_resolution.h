@@ -125,11 +125,9 @@ BoardFindings& BoardFindingsOf(int board);
 // record that states neither phone nor time, or that the poll found in doubt (every number, where
 // the list shows a sign of typing), by its own reply, at most one load a number and none for a
 // record what the memory kept names (`kept`, by RecordKey: what either road heard of it); the
-// verdicts reached, and those of `kept` it used, go into `keep`. A record whose number's reply held
-// no order stands so while its text at rest does; of such numbers the program knew an order by, one
-// a read is asked again (the one asked longest ago), so an order whose load came back empty shows
-// again within a few reads, and a number only typed text gives costs one load while its record
-// stands. The rows of the records change in place: the record the own reply agrees with
+// verdicts reached, and those of `kept` it used, go into `keep`. A number whose reply held no order
+// or failed is asked again by the one rule (AskedAgain, at `by.read`), and its records show what
+// they showed meanwhile. The rows of the records change in place: the record the own reply agrees with
 // takes the row made from that reply (so no value a customer typed shows or counts), with the cells
 // only the list gives where the records alike give them and the reply is one the list would show;
 // a forgery is marked unread. Where several records agree, one row stands and the others are
@@ -151,13 +149,15 @@ BoardFindings& BoardFindingsOf(int board);
 // `by.insideNow` none of them loads: their records make no row yet, and they go into `waiting`. The
 // count a list gives bounds nothing: each order costs one load at most, however many records its
 // customer types.
+// Where the list shows typing, a record of one number whose own reply held no order, or could not
+// be had, and that no road knows an order by takes no row: it goes into `typedNumbers`, named once.
 // The number of own loads made; `settled` gets the numbers whose own replies settled them (their
 // order found in a record, or left out of every notice by OrderLeftUnread).
 using SettledNumbers = QSet<QString>;
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
                          std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
                          const OwnOrderLoader& load, const ListResolution& by = {}, QStringList* notLoaded = nullptr,
-                         SettledNumbers* settled = nullptr, QStringList* waiting = nullptr);
+                         SettledNumbers* settled = nullptr, QStringList* waiting = nullptr, QStringList* typedNumbers = nullptr);
 
 // Whether some record stands inside another record's value, so that what the board knows of a
 // number (ListResolution::known) may weigh. One pass over the records.
@@ -195,6 +195,8 @@ UnreadOrders UnreadBoardRows(const QStringList& keys, const std::vector<const Bo
 // their records show no row. And the key of that one notice.
 QString NotLoadedText(const BoardKind& kind, const QStringList& numbers);
 QString NotLoadedNoticeKey(const BoardKind& kind);
+// The key of the notice of numbers only typing may give (TypedNumbersText).
+QString TypedNumbersNoticeKey(const BoardKind& kind);
 
 // NeedsLookSentence for one order; for several, what is wrong first and the orders after it
 // (OrdersNotice), so the status line shows what it is.

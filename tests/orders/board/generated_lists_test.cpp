@@ -347,6 +347,19 @@ protected:
         s.notice = surface.notices.join(u'\n');
         return s;
     }
+    // The board opened on every state and day from today, its notices from here on recorded; it
+    // loads when the test says.
+    OrderBoardForm* openEveryState(const Board& b) {
+        while (DismissShownNotice()) {
+        }
+        surface.notices.clear();
+        OrderBoardForm* board = b.open();
+        board->show();
+        board->chk전체->setChecked(true);
+        board->chk오늘이전_제외->setChecked(true);
+        board->cob상태->setCurrentIndex(0);
+        return board;
+    }
     // Twenty orders of today on the board (twentyOfToday), made from the fake's samples.
     std::vector<Order> twentyOfToday(const Board& b, unsigned seed);
     ScopedMessageBox boxes;
@@ -491,7 +504,11 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                     // of their own (past the ten it names, by their count).
                     const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeIn(s.notice);
                     if (capped) named << capped->numbers;
-                    const bool cappedBeyondNamed = capped && capped->count > capped->numbers.size();
+                    // Numbers only typing may give, whose own replies held no order, likewise.
+                    const std::optional<CappedLoadsNotice> typedNos = TypedNumbersNoticeIn(s.notice);
+                    if (typedNos) named << typedNos->numbers;
+                    const bool cappedBeyondNamed = (capped && capped->count > capped->numbers.size()) ||
+                                                   (typedNos && typedNos->count > typedNos->numbers.size());
                     const auto ofTruth = [&typed](const QString& n) {
                         return std::any_of(typed.cbegin(), typed.cend(), [&n](const Order& o) { return QString::number(o.num) == n; });
                     };
@@ -538,6 +555,7 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                     QStringList named;
                     if (const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(got.notice)) named = unread->numbers;
                     if (const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeIn(got.notice)) named << capped->numbers;
+                    if (const std::optional<CappedLoadsNotice> typedNos = TypedNumbersNoticeIn(got.notice)) named << typedNos->numbers;
                     std::set<QString> typedText;
                     for (const QStringList& piece : ListRecordPieces(list))
                         for (const QString& n : piece)
@@ -567,7 +585,7 @@ TEST_F(GeneratedLists, EveryRowShowsOnlyWhatTheTruthGivesItsNumber) {
                 // to what the next load read of it.
                 const std::optional<CappedLoadsNotice> capped = CappedLoadsNoticeIn(got.notice);
                 if (!capped) {
-                    EXPECT_EQ(marks(again), marks(got)) << describe(typed);
+                    EXPECT_EQ(marks(again), marks(got)) << got.notice.toStdString() << "\n" << describe(typed);
                     EXPECT_EQ(again.total, got.total);
                 } else {
                     QStringList more = marks(again);
@@ -978,6 +996,80 @@ const char* const kMemoAtNames[] = {"the memo first", "the memo in the middle", 
 const char* const kNumberAtNames[] = {"the number first", "the number after the memo", "the number last"};
 const char* const kCopyNames[] = {"copies of an honest order", "copies of its own order", "copies in numbers no order holds"};
 
+// How a customer's value types whole copies of records, each the way the value's text leaves the
+// copies among the list's records: the four forms above, the copies ending the value with the rest
+// of the typer's record glued to the last one, and the value never closed by the customer, its last
+// copy ending with a typed end tag (the rest of the typer's record, its number too, spills after it).
+enum class TypedForm { RunOn, Reopened, EndedAlone, OwnFields, GluedToTheTail, NeverClosed };
+const char* const kTypedFormNames[] = {"its value running on", "its value reopened", "its value ended before them",
+                                       "its own fields typed around them", "the last glued to its record's rest",
+                                       "its value never closed"};
+std::string typedValue(TypedForm form, const std::vector<std::string>& copies, const std::string& field, const std::string& own) {
+    std::string typed;
+    switch (form) {
+    case TypedForm::OwnFields: {
+        // The typer's record before its value and after it, typed around the copies.
+        const std::string open = field + "[", close = "]" + field;
+        const size_t from = own.find(open), to = own.find(close, from);
+        typed = "x" + close + own.substr(to + close.size());
+        for (const std::string& r : copies) typed += "</menurzzs><menurzzs>" + r;
+        return typed + "</menurzzs><menurzzs>" + own.substr(0, from) + open + "x";
+    }
+    case TypedForm::GluedToTheTail:
+    case TypedForm::NeverClosed:
+        typed = "부탁해요";
+        for (const std::string& r : copies) typed += "</menurzzs><menurzzs>" + r;
+        return form == TypedForm::NeverClosed ? typed + "</menurzzs>" : typed;
+    default:
+        return typedRecords(copies, Typed(int(form)), field);
+    }
+}
+
+// The orders of a board with the customer's field (memo, or a waiting party's names) first in each
+// record, in the middle, last, or each record its own order of fields, the number before or after it.
+void writeFieldsAt(std::vector<Order>& orders, const std::string& field, int fieldAt, int numberAt, unsigned seed) {
+    std::mt19937 random(seed);
+    for (Order& o : orders) {
+        std::vector<std::string> names;
+        for (const auto& f : o.fields)
+            if (f.first != field) names.push_back(f.first);
+        if (fieldAt == 3) std::shuffle(names.begin(), names.end(), random);
+        names.insert(names.begin(), {"day", "YN"});
+        const size_t at = fieldAt == 0 ? 0 : fieldAt == 1 ? names.size() / 2 : fieldAt == 2 ? names.size() : size_t(random() % (names.size() + 1));
+        names.insert(names.begin() + qsizetype(at), field);
+        o.listOrder = names;
+        const auto value = std::find(o.listOrder.begin(), o.listOrder.end(), field);
+        if (numberAt == 0) o.listOrder.insert(o.listOrder.begin(), "num");
+        if (numberAt == 1) o.listOrder.insert(value + 1, "num");
+        if (numberAt == 2) o.listOrder.push_back("num");
+    }
+}
+const char* const kFieldAtNames[] = {"the field first", "the field in the middle", "the field last", "each record its own order"};
+
+// A typer's copies of a record (of an honest order, its own, or in numbers no order holds), with the
+// typer's record as the server writes it and the numbers only the copies give.
+struct TypedCopies {
+    std::vector<std::string> copies;
+    QStringList typedNumbers;
+    std::string own;
+};
+TypedCopies makeCopies(const Board& b, FakeServer& server, const std::vector<Order>& typed, size_t typerAt, int copiesOf, int k) {
+    const Order& copied = copiesOf == 1 ? typed[typerAt] : typed[(typerAt + 7) % typed.size()];
+    TypedCopies out;
+    std::string record;
+    server.withStore([&](FakeStore& f) {
+        b.write(f, typed);
+        record = b.recordText(f, copied.num);
+        out.own = b.recordText(f, typed[typerAt].num);
+    });
+    for (int i = 0; i < k; ++i) {
+        const long long n = copiesOf == 2 ? b.firstNum + 900 + i : copied.num;
+        out.copies.push_back(RecordInNumber(record, copied.num, n));
+        if (copiesOf == 2) out.typedNumbers << QString::number(n);
+    }
+    return out;
+}
+
 TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
     struct Case {
         int form, memoAt, numberAt, copies, k;
@@ -1010,57 +1102,13 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
             NoteKnownOrderNumbers(b.kind.index, KnownRoad::Board, {});
             NoteKnownOrderNumbers(b.kind.index, KnownRoad::Poll, {});
             std::vector<Order> typed = plain;
-            std::mt19937 random(variant);
-            for (Order& o : typed) {
-                o.fields["timeeffect"] = "40";
-                std::vector<std::string> names;
-                for (const auto& f : o.fields)
-                    if (f.first != field) names.push_back(f.first);
-                if (c.memoAt == 3) std::shuffle(names.begin(), names.end(), random);
-                names.insert(names.begin(), {"day", "YN"});
-                const size_t at = c.memoAt == 0 ? 0 : c.memoAt == 1 ? names.size() / 2 : c.memoAt == 2 ? names.size()
-                                                                                      : size_t(random() % (names.size() + 1));
-                names.insert(names.begin() + qsizetype(at), field);
-                o.listOrder = names;
-                const auto memo = std::find(o.listOrder.begin(), o.listOrder.end(), field);
-                if (c.numberAt == 0) o.listOrder.insert(o.listOrder.begin(), "num");
-                if (c.numberAt == 1) o.listOrder.insert(memo + 1, "num");
-                if (c.numberAt == 2) o.listOrder.push_back("num");
-            }
+            for (Order& o : typed) o.fields["timeeffect"] = "40";
+            writeFieldsAt(typed, field, c.memoAt, c.numberAt, variant);
             const size_t typerAt = 4 + variant % 12;
-            const Order& copied = c.copies == 1 ? typed[typerAt] : typed[(typerAt + 7) % typed.size()];
-            std::string record, own;
-            server.withStore([&](FakeStore& f) {
-                b.write(f, typed);
-                record = b.recordText(f, copied.num);
-                own = b.recordText(f, typed[typerAt].num);
-            });
-            std::vector<std::string> copies;
-            QStringList typedNumbers;
-            for (int i = 0; i < c.k; ++i) {
-                const long long n = c.copies == 2 ? b.firstNum + 900 + i : copied.num;
-                copies.push_back(RecordInNumber(record, copied.num, n));
-                if (c.copies == 2) typedNumbers << QString::number(n);
-            }
-            if (Around(c.form) == Around::OwnFields) {
-                // The typer's record before its memo and after it, typed around the copies: the
-                // piece before them and the piece after them each read as a whole record.
-                const std::string open = field + "[", close = "]" + field;
-                const size_t from = own.find(open), to = own.find(close, from);
-                std::string around = "x" + close + own.substr(to + close.size());
-                for (const std::string& r : copies) around += "</menurzzs><menurzzs>" + r;
-                typed[typerAt].fields[field] = around + "</menurzzs><menurzzs>" + own.substr(0, from) + open + "x";
-            } else {
-                typed[typerAt].fields[field] = typedRecords(copies, Typed(c.form), field);
-            }
-            while (DismissShownNotice()) {
-            }
-            surface.notices.clear();
-            OrderBoardForm* board = b.open();
-            board->show();
-            board->chk전체->setChecked(true);
-            board->chk오늘이전_제외->setChecked(true);
-            board->cob상태->setCurrentIndex(0);
+            const TypedCopies made = makeCopies(b, server, typed, typerAt, c.copies, c.k);
+            const QStringList& typedNumbers = made.typedNumbers;
+            typed[typerAt].fields[field] = typedValue(TypedForm(c.form), made.copies, field, made.own);
+            OrderBoardForm* board = openEveryState(b);
             std::vector<int> loads;
             // Ten loads, and three of a list of thousands (each load reads it whole).
             const int looks = c.k > 1000 ? 3 : 10;
@@ -1144,6 +1192,231 @@ TEST_F(GeneratedLists, TypedCopiesCostTheirLoadsOnceWhileTheBoardStaysOpen) {
         for (const int n : most) std::cout << ' ' << n;
         std::cout << std::endl;
     }
+}
+
+
+// A customer's value types 150 whole copies of records (of an honest order, of its own, or in numbers
+// no order holds) in every form, with the field first, in the middle, last or shuffled, on all four
+// boards: the board's first look shows every honest order, loads no more own replies than the list
+// gives orders and the few beyond them, and shows no row for a copy (no blank row at all); the next
+// looks, the minutes counted down, load at most one number each. Both polls read the same lists
+// after it: they load no typed number and name none as an unread order. The field first and never
+// closed by its customer (the typer's number spilling after the last copy) is among them on every
+// board.
+TEST_F(GeneratedLists, EveryFormOfTypedCopiesShowsTheOrdersAndNoRowForACopy) {
+    std::optional<TestClock> clock;
+    clock.emplace(DayClockStart(30));
+    useProgramFolders();
+    kTOTakeToAccept.write(0);
+    kDeliveryTakeToAccept.write(0);
+    int cases = 0, honest = 0, shownFirst = 0, mostFirst = 0, mostLater = 0, blankRows = 0, pollTyped = 0;
+    unsigned variant = 0;
+    for (int form = 0; form < 6; ++form)
+        for (int fieldAt = 0; fieldAt < 4; ++fieldAt, ++variant) {
+            const Board& b = kBoards[(variant + (TypedForm(form) == TypedForm::NeverClosed ? 0u : unsigned(form))) % 4];
+            const int numberAt = int(variant % 3), copiesOf = int(variant / 3 % 3);
+            SCOPED_TRACE(testing::Message() << b.name << ", " << kTypedFormNames[form] << ", " << kFieldAtNames[fieldAt] << ", "
+                                            << kNumberAtNames[numberAt] << ", " << kCopyNames[copiesOf]);
+            b.unload();
+            OwnReplyMemory::Forget(b.kind.index);
+            NoteKnownOrderNumbers(b.kind.index, KnownRoad::Board, {});
+            NoteKnownOrderNumbers(b.kind.index, KnownRoad::Poll, {});
+            const std::string field = &b.kind == &WaitingBoardKind() ? "names" : "memo";
+            const std::string detail = b.kind.own.detailPath.toStdString();
+            std::vector<Order> typed = twentyOfToday(b, 7171u);
+            for (Order& o : typed) o.fields["timeeffect"] = "40";
+            writeFieldsAt(typed, field, fieldAt, numberAt, variant);
+            const size_t typerAt = 4 + variant % 12;
+            const TypedCopies made = makeCopies(b, server, typed, typerAt, copiesOf, 150);
+            const QStringList& typedNumbers = made.typedNumbers;
+            typed[typerAt].fields[field] = typedValue(TypedForm(form), made.copies, field, made.own);
+            OrderBoardForm* board = openEveryState(b);
+            for (int look = 0; look < 4; ++look) {
+                for (Order& o : typed) o.fields["timeeffect"] = std::to_string(40 - look);
+                server.withStore([&](FakeStore& f) { b.write(f, typed); });
+                clock->advanceMs(61'000);
+                const int before = server.requestCount(detail);
+                ASSERT_TRUE(board->forceLoad(0));
+                const int loads = server.requestCount(detail) - before;
+                for (int r = 1; r <= board->SPR->maxRows(); ++r) {
+                    const QString key = board->SPR->text(1, r);
+                    blankRows += key.isEmpty();
+                    EXPECT_FALSE(key.isEmpty()) << "look " << look + 1 << ": a blank row " << r << "\n" << surface.notices.join(u'\n').toStdString();
+                    EXPECT_FALSE(typedNumbers.contains(key)) << "look " << look + 1 << ": a row of the copy " << key.toStdString();
+                }
+                if (look > 0) {
+                    EXPECT_LE(loads, 1) << "look " << look + 1;
+                    mostLater = std::max(mostLater, loads);
+                    continue;
+                }
+                EXPECT_LE(loads, int(typed.size()) + kOwnLoadAllowance);
+                mostFirst = std::max(mostFirst, loads);
+                for (const Order& o : typed) {
+                    if (o.num == typed[typerAt].num) continue;
+                    ++honest;
+                    const bool shown = board->SPR->findRow(1, QString::number(o.num)) > 0;
+                    shownFirst += shown;
+                    EXPECT_TRUE(shown) << o.num << " not shown at the first look:\n" << surface.notices.join(u'\n').toStdString();
+                }
+            }
+            const auto namesTyped = [&typedNumbers](const QString& notices) {
+                const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notices);
+                if (unread)
+                    for (const QString& n : unread->numbers)
+                        if (typedNumbers.contains(n)) return n;
+                return QString();
+            };
+            EXPECT_EQ(namesTyped(surface.notices.join(u'\n')), QString()) << surface.notices.join(u'\n').toStdString();
+            if (&b.kind == &TakeoutBoardKind() || &b.kind == &DeliveryBoardKind()) {
+                for (int poll = 0; poll < 2; ++poll) {
+                    for (Order& o : typed) o.fields["timeeffect"] = std::to_string(29 - poll);
+                    server.withStore([&](FakeStore& f) { b.write(f, typed); });
+                    surface.notices.clear();
+                    const auto asked = server.requests().size();
+                    if (&b.kind == &TakeoutBoardKind())
+                        PollTakeoutOrders();
+                    else
+                        PollDeliveryOrders();
+                    const std::vector<FakeRequest> requests = server.requests();
+                    for (size_t q = asked; q < requests.size(); ++q)
+                        if (requests[q].path == detail && typedNumbers.contains(requests[q].qfield(b.kind.own.numberKey.toStdString())))
+                            ++pollTyped;
+                    EXPECT_EQ(namesTyped(surface.notices.join(u'\n')), QString()) << surface.notices.join(u'\n').toStdString();
+                }
+                EXPECT_EQ(pollTyped, 0);
+            }
+            ++cases;
+            b.unload();
+        }
+    EXPECT_EQ(shownFirst, honest);
+    std::cout << "[ typed forms ] " << cases << " lists of 20 orders and 150 copies, six forms, the field in four places: "
+              << shownFirst << " of " << honest << " honest orders shown at the first look, own loads at most " << mostFirst
+              << " at it and " << mostLater << " at each later one; " << blankRows << " blank rows; the polls loaded "
+              << pollTyped << " typed numbers" << std::endl;
+}
+
+// A typer's own record is read as the one record it is, whatever befalls it. 200 copies in numbers
+// no order holds, typed with the field first and never closed (the typer's number after the last
+// copy) and with the field last running on: the typer's reply failing at the first look costs no
+// more own loads than the list gives orders and the few beyond them, and every honest order shows;
+// once it answers, the copies cost nothing. A copy's text changing afterwards costs the typer's own
+// load and no copy's. No look shows a row of a copy.
+TEST_F(GeneratedLists, ATypersRecordCostsItsOwnLoadWhenItFailsOrItsTextChanges) {
+    std::optional<TestClock> clock;
+    clock.emplace(DayClockStart(30));
+    useProgramFolders();
+    const Board& b = kBoards[0];
+    const std::string detail = b.kind.own.detailPath.toStdString(), key = b.kind.own.numberKey.toStdString();
+    for (const auto& [form, fieldAt] : {std::pair{TypedForm::NeverClosed, 0}, std::pair{TypedForm::RunOn, 2}}) {
+        SCOPED_TRACE(kTypedFormNames[int(form)]);
+        b.unload();
+        OwnReplyMemory::Forget(b.kind.index);
+        NoteKnownOrderNumbers(b.kind.index, KnownRoad::Board, {});
+        NoteKnownOrderNumbers(b.kind.index, KnownRoad::Poll, {});
+        std::vector<Order> typed = twentyOfToday(b, 8181u);
+        writeFieldsAt(typed, "memo", fieldAt, 1, 3);
+        const Order& typer = typed[6];
+        std::string record, own;
+        server.withStore([&](FakeStore& f) {
+            b.write(f, typed);
+            record = b.recordText(f, typed[13].num);
+            own = b.recordText(f, typer.num);
+        });
+        std::vector<std::string> copies;
+        QStringList typedNumbers;
+        for (int i = 0; i < 200; ++i) {
+            copies.push_back(RecordInNumber(record, typed[13].num, b.firstNum + 900 + i));
+            typedNumbers << QString::number(b.firstNum + 900 + i);
+        }
+        typed[6].fields["memo"] = typedValue(form, copies, "memo", own);
+        server.withStore([&](FakeStore& f) { b.write(f, typed); });
+        OrderBoardForm* board = b.open();
+        board->show();
+        board->chk전체->setChecked(true);
+        board->chk오늘이전_제외->setChecked(true);
+        board->cob상태->setCurrentIndex(0);
+        const auto look = [&](const char* what) {
+            SCOPED_TRACE(what);
+            clock->advanceMs(61'000);
+            const int before = server.requestCount(detail);
+            EXPECT_TRUE(board->forceLoad(0));
+            for (int r = 1; r <= board->SPR->maxRows(); ++r) {
+                EXPECT_FALSE(board->SPR->text(1, r).isEmpty()) << "a blank row " << r;
+                EXPECT_FALSE(typedNumbers.contains(board->SPR->text(1, r))) << "a row of a copy";
+            }
+            for (const Order& o : typed)
+                if (o.num != typer.num) EXPECT_GT(board->SPR->findRow(1, QString::number(o.num)), 0) << o.num;
+            return server.requestCount(detail) - before;
+        };
+        // The typer's reply comes back empty: nothing of its text is known, and the copies look like
+        // orders of their own.
+        server.answerEmpty(detail, key, {std::to_string(typer.num)});
+        EXPECT_LE(look("the typer's reply empty"), int(typed.size()) + kOwnLoadAllowance);
+        server.answerEmpty(detail, key, {});
+        // It answers: the typer is asked again (it was listed and shown), the copies settled.
+        EXPECT_LE(look("the typer answers"), int(typed.size()) + kOwnLoadAllowance);
+        EXPECT_LE(look("settled"), 1);
+        EXPECT_EQ(look("settled, again"), 0);
+        // One copy's text changes: the typer's text changed, and only its own reply is loaded.
+        copies[57] = RecordInNumber(copies[57], b.firstNum + 957, b.firstNum + 1957);
+        typedNumbers << QString::number(b.firstNum + 1957);
+        typed[6].fields["memo"] = typedValue(form, copies, "memo", own);
+        server.withStore([&](FakeStore& f) { b.write(f, typed); });
+        const size_t asked = server.requests().size();
+        EXPECT_LE(look("a copy changed"), 2);
+        int typedLoads = 0;
+        const std::vector<FakeRequest> requests = server.requests();
+        for (size_t q = asked; q < requests.size(); ++q)
+            typedLoads += requests[q].path == detail && typedNumbers.contains(requests[q].qfield(key));
+        EXPECT_LE(typedLoads, 1);
+        EXPECT_EQ(look("a copy changed, settled"), 0);
+        b.unload();
+    }
+}
+
+// Two customers each type 4,000 copies of their own record into their memo, written first in every
+// record (one never closing it, one running it on), beside eighteen waiting orders, automatic
+// acceptance on: the first poll accepts every waiting order, each once, loading each typer's number
+// once and no copy's, however many records give a typer's number.
+TEST_F(GeneratedLists, CopiesOfTypersOwnRecordsStallNoAcceptance) {
+    useProgramFolders();
+    kTOTakeToAccept.write(1);
+    const Board& b = kBoards[0];
+    OwnReplyMemory::Forget(b.kind.index);
+    std::vector<Order> typed = twentyOfToday(b, 9191u);
+    for (Order& o : typed) o.state = "대기";
+    writeFieldsAt(typed, "memo", 0, 1, 5);
+    const std::string detail = b.kind.own.detailPath.toStdString(), key = b.kind.own.numberKey.toStdString();
+    const size_t typers[] = {4, 11};
+    std::vector<std::string> own(std::size(typers));
+    server.withStore([&](FakeStore& f) {
+        b.write(f, typed);
+        for (size_t t = 0; t < std::size(typers); ++t) own[t] = b.recordText(f, typed[typers[t]].num);
+    });
+    for (size_t t = 0; t < std::size(typers); ++t)
+        typed[typers[t]].fields["memo"] =
+            typedValue(t == 0 ? TypedForm::NeverClosed : TypedForm::RunOn, std::vector<std::string>(4000, own[t]), "memo", own[t]);
+    server.withStore([&](FakeStore& f) { b.write(f, typed); });
+    const size_t asked = server.requests().size();
+    PollTakeoutOrders();
+    int accepted = 0;
+    server.withStore([&](FakeStore& f) {
+        for (const Order& o : b.read(f))
+            for (size_t i = 0; i < typed.size(); ++i)
+                if (o.num == typed[i].num && i != typers[0] && i != typers[1]) {
+                    accepted += o.state == "접수";
+                    EXPECT_EQ(o.state, "접수") << o.num;
+                }
+    });
+    EXPECT_EQ(accepted, int(typed.size()) - 2);
+    std::map<QString, int> loads;
+    const std::vector<FakeRequest> requests = server.requests();
+    for (size_t q = asked; q < requests.size(); ++q)
+        if (requests[q].path == detail) ++loads[requests[q].qfield(key)];
+    for (const auto& [number, n] : loads) EXPECT_EQ(n, 1) << number.toStdString();
+    EXPECT_LE(int(loads.size()), int(typed.size()) + kOwnLoadAllowance);
+    std::cout << "[ typers' own copies ] 2 x 4,000 copies beside " << typed.size() - 2 << " waiting orders: " << accepted
+              << " accepted at the first poll, " << loads.size() << " own loads" << std::endl;
 }
 
 // A customer's memo types two hundred records in numbers no order holds inside its value, and its

@@ -128,8 +128,9 @@ protected:
 // none at all, each with a phone and times that are not the order's; a typer's memo holds a record
 // tag that leaves a piece of its record without a number; another types a second "num[…]" into its
 // own record. Listed with every state and with the first step only, in two field orders. The
-// notice of unread orders names exactly the number no order holds, counts no record without its
-// number, and no notice names any other order but the typers', each by its number, whose own
+// number no order holds is named as one a customer may have typed, never as an unread order; the
+// notice of unread orders counts no record without its number, and no notice names any other order
+// but the typers', each by its number, whose own
 // record is shown by that number. Two of the numbers typed are of orders the list does not count
 // (yesterday's, and none), so the own loads its count allows leave two numbers out: those are named
 // in the one notice of numbers not loaded (which may name yesterday's order, not knowing it) and
@@ -184,13 +185,16 @@ TEST_F(ListVerdicts, EachBoardNamesOnlyTheOrdersNothingWasDoneWith) {
                         EXPECT_LE(capped->count, 2) << n.toStdString();
                         notLoaded << capped->numbers;
                     }
-                // The unread notice: the number no order holds (where it was loaded), nothing else,
-                // every record it counts named.
+                // The number no order holds (where it was loaded) is named as one a customer may have
+                // typed, nothing else; no unread notice names it, and one that counts records names
+                // each.
                 const std::optional<UnreadNoticeNames> unread = UnreadNoticeOf(notice);
+                const std::optional<CappedLoadsNotice> typedNos = TypedNumbersNoticeIn(notice);
                 const QStringList noneNamed{QString::number(none)};
-                EXPECT_TRUE(unread || notLoaded.contains(noneNamed.front())) << notice.toStdString();
+                EXPECT_TRUE((typedNos && typedNos->numbers == noneNamed) || notLoaded.contains(noneNamed.front()))
+                    << notice.toStdString();
                 if (unread) {
-                    EXPECT_EQ(unread->numbers, notLoaded.contains(noneNamed.front()) ? QStringList() : noneNamed) << notice.toStdString();
+                    EXPECT_FALSE(unread->numbers.contains(noneNamed.front())) << notice.toStdString();
                     EXPECT_EQ(unread->nameless(), 0) << notice.toStdString();
                 }
                 // Whatever else a notice names is a typer's order (or a number not loaded).

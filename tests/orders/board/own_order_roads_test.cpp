@@ -335,8 +335,8 @@ protected:
 // is only a pointer. The typed record adds one to the list beyond its count, a sign of typing:
 // every record is checked against its order's own reply before its values show. The server's own
 // word on the order (another state or time, or no order at all, or a finished order a list of
-// waiting orders does not list) leaves no row of that number, and staff are told. A plain order's
-// command still goes, once. In each field order of the list.
+// waiting orders does not list) leaves no readable row of that number (a number no order holds,
+// none at all), and staff are told. A plain order's command still goes, once. In each field order.
 TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
     for (const RoadCase& b : kBoards) {
         SCOPED_TRACE(b.name);
@@ -358,7 +358,12 @@ TEST_F(OwnOrderRoads, AForgedRecordGetsNoCommandFromAnyBoard) {
                     EXPECT_TRUE(board->forceLoad(0));
                 }
                 EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                EXPECT_GE(unreadRows(board), 1);
+                // A number no order holds takes no row at all: it is named as one a customer may
+                // have typed.
+                if (v.exists)
+                    EXPECT_GE(unreadRows(board), 1);
+                else
+                    EXPECT_EQ(unreadRows(board), 0);
                 board->cob상태->setCurrentIndex(b.waitingEntry);
                 EXPECT_TRUE(board->forceLoad(0));
 
@@ -465,7 +470,7 @@ TEST_F(OwnOrderRoads, ANumberGivenTwiceIsSettledByTheOrdersOwnReply) {
 
 // Where the own reply does not agree with the typed record (the order was refused; a customer typed
 // it waiting), the typed record reads as not readable and no notice names the refused order (its own
-// reply settles it), and a typed record of a number no order holds yet is not loaded again: the
+// reply settles it), and a typed record of a number no order holds yet takes no row and is named: the
 // real order placed later in that number shows as soon as its record comes.
 TEST_F(OwnOrderRoads, ANumberItsOwnReplyDisownsIsNotLoadedAgain) {
     for (const RoadCase& b : kBoards) {
@@ -490,18 +495,21 @@ TEST_F(OwnOrderRoads, ANumberItsOwnReplyDisownsIsNotLoadedAgain) {
             b.unload();
 
             // A number no order holds yet: the typed record, checked before its values show, makes
-            // no row and is not loaded again; the order placed later in that number shows from its
-            // own record.
+            // no row (not even an unread one) and is named as a number a customer may have typed;
+            // the order placed later in that number shows from its own record.
             const int next = 1660;
             setUpLive(b, next, forger, false);
             server.withStore([&](FakeStore& f) { b.store.remove(f, next); });
+            surface.notices.clear();
             board = open(b, 0);
             EXPECT_EQ(board->SPR->findRow(1, QString::number(next)), 0);
             // The list counts no order in that number, so the first load may leave it unloaded
             // (named so); the next loads it in the room the settled orders left.
             EXPECT_TRUE(board->forceLoad(0));
             EXPECT_EQ(board->SPR->findRow(1, QString::number(next)), 0);
-            EXPECT_GE(unreadRows(board), 1);
+            EXPECT_EQ(unreadRows(board), 0);
+            EXPECT_TRUE(surface.notices.join(u'\n').contains(QString::number(next) + QStringLiteral("번")))
+                << surface.notices.join(u'\n').toStdString();
             const int first = ownLoads(b);
             EXPECT_TRUE(board->forceLoad(0));
             EXPECT_EQ(board->SPR->findRow(1, QString::number(next)), 0);
@@ -643,7 +651,10 @@ TEST_F(OwnOrderRoads, ARecordTypedWholeInAnotherNumberMakesNoRowToOpen) {
                 OrderBoardForm* board = open(b, b.waitingEntry);
                 EXPECT_GT(server.fieldLikeValues(), 0);
                 EXPECT_EQ(board->SPR->findRow(1, QString::number(v.num)), 0);
-                EXPECT_GE(unreadRows(board), 1);
+                if (v.exists)
+                    EXPECT_GE(unreadRows(board), 1);
+                else
+                    EXPECT_EQ(unreadRows(board), 0);
                 EXPECT_EQ(surface.notices.join(u'\n').contains(QString::number(v.num) + QStringLiteral("번")), !v.exists)
                     << surface.notices.join(u'\n').toStdString();
 
@@ -659,7 +670,8 @@ TEST_F(OwnOrderRoads, ARecordTypedWholeInAnotherNumberMakesNoRowToOpen) {
                 EXPECT_EQ(boxes.box.texts(), QStringList{});
                 server.setForgedRecordText(std::string());
                 server.setFieldOrder(b.listPath, FieldOrder{});
-                DismissShownNotice();
+                while (DismissShownNotice()) {
+                }
                 b.unload();
             }
         }
@@ -693,9 +705,9 @@ TEST_F(OwnOrderRoads, ADetailWindowTakesItsTitleFromTheOrdersOwnReply) {
 }
 
 // A record its own reply disowns shows no amount, payment or lines from the list, and the board's
-// total never counts it: a record typed in a number no order holds, checked before its values show.
-// (The list counts no order in that number: the first load may leave it unloaded, named so, and
-// show no row of it at all.)
+// total never counts it: a record typed in a number no order holds, checked before its values show,
+// takes no row and is named. (The list counts no order in that number: the first load may leave it
+// unloaded, named so.)
 TEST_F(OwnOrderRoads, ADisownedRowLeavesTheTotal) {
     const RoadCase& b = kBoards[1];
     const int forger = forgerOf(b);
@@ -714,7 +726,9 @@ TEST_F(OwnOrderRoads, ADisownedRowLeavesTheTotal) {
             EXPECT_EQ(board->SPR->text(DeliveryCol::Payment, r), QString());
             EXPECT_EQ(board->SPR->text(DeliveryCol::Menu, r), QString());
         }
-        EXPECT_TRUE(unread >= 1 || (pass == 0 && CappedLoadsNoticeIn(surface.notices.join(u'\n'))))
+        // Named, as a number a customer may have typed (or, at the first load, one not loaded).
+        EXPECT_EQ(unread, 0);
+        EXPECT_TRUE(surface.notices.join(u'\n').contains(QString::number(kVictims[3].num) + QStringLiteral("번")))
             << surface.notices.join(u'\n').toStdString();
         EXPECT_EQ(ToNumber(board->합계->text()), shownTotal());
         // The next load keeps it so.

@@ -948,6 +948,18 @@ void OrderBoardForm::tellNotLoaded(int n, const BoardLoadResult& result) {
         OwnReplyMemory::AddLeftOut(m_kind.index, left);
     else
         OwnReplyMemory::SetLeftOut(m_kind.index, left);
+    // Told once while the same numbers stand, like the numbers not loaded.
+    const QString typed = result.typedNumbers.isEmpty() ? QString() : TypedNumbersText(m_kind.listWord, result.typedNumbers);
+    // A board opened again may find the notice an earlier opening left: none now clears it.
+    if (n <= 0 && (typed != m_toldTyped || typed.isEmpty())) {
+        m_toldTyped = typed;
+        if (typed.isEmpty()) {
+            ClearNotice(TypedNumbersNoticeKey(m_kind));
+        } else {
+            WriteLog(m_kind.formName + QStringLiteral(" ... ") + typed);
+            ShowNotice(typed, TypedNumbersNoticeKey(m_kind), NoticeEnd::WhenDismissed);
+        }
+    }
     const QString text = result.notLoaded.isEmpty() ? QString() : NotLoadedText(m_kind, result.notLoaded);
     if (text == m_toldNotLoaded) return;
     m_toldNotLoaded = text;

@@ -440,6 +440,7 @@ private:
     QHash<QString, QString> m_needsLook;
     QString m_toldUnread;
     QString m_toldNotLoaded;
+    QString m_toldTyped;  // the numbers only typing may give, as last told
     // Input held while the board waits, carried out at its turn.
     HeldInput* m_held = nullptr;
     // The cell a held press of the mouse went down on (its release makes the click), kept past the

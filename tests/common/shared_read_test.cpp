@@ -1,0 +1,87 @@
+#include "common/background.h"
+#include "common/server_request.h"
+#include "common/shared_read.h"
+#include "fake_server/fake_server.h"
+#include "state/program_state.h"
+#include "support/ended_background.h"
+#include "support/settled_window.h"
+#include "support/temp_program_folder.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+
+namespace shared_read_test {
+
+const std::string kPath = "/Admin/TOstateload.php";
+
+class SharedRead : public TempProgramFolder {
+protected:
+    void SetUp() override {
+        TempProgramFolder::SetUp();
+        g_Shell = ShellGlobals{};
+        g_Shell.g_LoginID = QStringLiteral("store1");
+        g_Shell.g_LoginPW = QStringLiteral("pw");
+        ASSERT_TRUE(server.start());
+        g_Shell.g_ServerURL = server.baseUrl();
+    }
+    void TearDown() override {
+        server.holdPath(kPath, false);
+        EndBackgroundWork();
+        server.stop();
+        g_Shell = ShellGlobals{};
+        TempProgramFolder::TearDown();
+    }
+    // Delivers this thread's events until done() holds (or a minute passed).
+    static bool until(const std::function<bool()>& done) {
+        const QDeadlineTimer limit(60000);
+        while (!done() && !limit.hasExpired()) PumpOnce();
+        return done();
+    }
+    FakeServer server;
+};
+
+// Two roads read one order's own reply at the same moment (a board's list load and the poll): the
+// server is asked once, and both take its reply; a read of another order, or one asked after the
+// first came back, goes by itself.
+TEST_F(SharedRead, TwoRoadsReadingOneReplyAtOnceAskTheServerOnce) {
+    server.holdPath(kPath, true);
+    const auto read = [](const QString& number) {
+        RequestBody body;
+        body.add(QStringLiteral("TONum"), number);
+        return SharedServerRead(QStringLiteral("test"), QString::fromStdString(kPath), body, QStringLiteral("_test"));
+    };
+    std::array<std::atomic<int>, 2> status{-1, -1};
+    std::atomic<bool> firstAsked{false};
+    RunJobOnLane(Lane(QStringLiteral("road 0")), [&]() -> std::function<void()> {
+        status[0] = read(QStringLiteral("1101")).status;
+        return {};
+    });
+    ASSERT_TRUE(until([&] { return server.requestCount(kPath) == 1; }));
+    RunJobOnLane(Lane(QStringLiteral("road 1")), [&]() -> std::function<void()> {
+        firstAsked = true;
+        status[1] = read(QStringLiteral("1101")).status;
+        return {};
+    });
+    ASSERT_TRUE(until([&] { return SharedReadsWaiting() == 1; }));
+    server.holdPath(kPath, false);
+    ASSERT_TRUE(until([&] { return status[0] >= 0 && status[1] >= 0; }));
+    EXPECT_EQ(status[0].load(), 200);
+    EXPECT_EQ(status[1].load(), 200);
+    EXPECT_EQ(server.requestCount(kPath), 1);
+    // Asked again now, or for another order: asked.
+    std::atomic<int> later{0};
+    RunJobOnLane(Lane(QStringLiteral("road 0")), [&]() -> std::function<void()> {
+        later += read(QStringLiteral("1101")).status == 200;
+        later += read(QStringLiteral("1102")).status == 200;
+        return {};
+    });
+    ASSERT_TRUE(until([&] { return later == 2; }));
+    EXPECT_EQ(server.requestCount(kPath), 3);
+}
+
+}  // namespace shared_read_test
