@@ -30,6 +30,11 @@ struct OwnOrderRoad {
     QString listDayField = QStringLiteral("regdate");
 };
 
+// The field the server rewrites by itself in every record of the boards' lists: the minutes it
+// counts to or since an order's change. A record that changed only there is the same record at rest
+// (RecordAtRest), and a row kept from it shows the list's minutes (BoardKind::countdownColumn).
+inline constexpr char kCountdownField[] = "timeeffect";
+
 // What one order board (reservation, takeout, waiting list, delivery) fills into the shared
 // board: its endpoints, its filter words, its count boxes and its timings. Each board's
 // area declares one.
@@ -60,8 +65,8 @@ struct BoardKind {
     // Cells only the list gives, not the order's own reply (the serial, the step times): a row
     // made from the own reply shows those that every record of the order gives alike.
     QList<int> listOnlyColumns;
-    // The minutes the server counts to or since the order in its record, which change the record
-    // every minute and nothing of the order (0: none).
+    // The column of kCountdownField, the minutes the server counts to or since the order in its
+    // record, which change the record every minute and nothing of the order (0: none).
     int countdownColumn = 0;
     // The cell that names an order to staff where the board shows one (the serial, a waiting
     // entry's 순번) and its heading; a box names it beside the server's number (0: none).

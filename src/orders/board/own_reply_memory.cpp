@@ -1,5 +1,7 @@
 #include "orders/board/own_reply_memory.h"
 
+#include "orders/board/board_kind.h"
+
 #include "common/background.h"
 #include "common/order_identity.h"
 #include "common/server_request.h"
@@ -62,7 +64,7 @@ bool saysSomething(const KeptVerdict& v) {
 }  // namespace
 
 RecordDigest RecordAtRest(QStringView record, const RecordDigest* whole) {
-    static const QString open = QStringLiteral("timeeffect["), close = QStringLiteral("]timeeffect");
+    static const QString open = QLatin1String(kCountdownField) + u'[', close = u']' + QLatin1String(kCountdownField);
     // Every load of a list that customers typed into asks this of each record: one matcher for all.
     static const QStringMatcher opening(open);
     const auto next = [&record](qsizetype from) {

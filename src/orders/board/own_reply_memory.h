@@ -17,7 +17,7 @@
 // gives it unchanged at rest, and goes once no road's last list gives it.
 
 // A record's text at rest: its digest with the values of the fields the server rewrites by itself
-// (the minutes counted, `timeeffect`) left out. The same as the record's own digest where it gives
+// (the minutes counted, kCountdownField) left out. The same as the record's own digest where it gives
 // no such field (`whole`, where the caller has it already).
 RecordDigest RecordAtRest(QStringView record, const RecordDigest* whole = nullptr);
 // A record's text as it is kept: with what spilled after it up to the next record, where a typed end

@@ -74,7 +74,7 @@ BoardRow FormatDeliveryRow(const QString& record, const QDate& today) {
         field["type1"] != u'0' || field["type2"] != u'0' || !field["deliverytime"].isEmpty();
     const bool forToday = field["regdatess"] == today.toString(QStringLiteral("yyyy-MM-dd"));
     c << (requested && forToday ? field["regdatess3"] : QString());
-    c << (requested ? field["timeeffect"] : QString());
+    c << (requested ? field[kCountdownField] : QString());
     c << ShortStateTime(field["stateStart"]) << ShortStateTime(field["startFinish"]);
     c << field["quickcheck"];
     c << DeliveryPhoneText(field["phone"]);

@@ -80,7 +80,7 @@ BoardRow FormatTakeoutRow(const QString& record, const QString& personYN, const 
     if (ordered.isEmpty()) ordered = field["regdates1"];
     c << RemoveOldYears(ordered) + u'(' + field["regdates2"] + QStringLiteral(") ") + field["regdates3"];
     c << RemoveOldYears(field["regdatess"]) + u'(' + field["regdatess2"] + QStringLiteral(") ") + field["regdatess3"];
-    c << field["timeeffect"] << ShortStateTime(field["stateY"]) << ShortStateTime(field["stateS"])
+    c << field[kCountdownField] << ShortStateTime(field["stateY"]) << ShortStateTime(field["stateS"])
       << ShortStateTime(field["statePU"]);
     QString where = field["where"];
     if (where.isEmpty()) where = QStringLiteral("포장");

@@ -95,7 +95,7 @@ BoardRow FormatWaitingRow(const QString& record, const QStringList& previous, bo
     c << (previous.isEmpty() ? QStringLiteral("0") : previous.value(WaitingCol::Tick - 1));
     c << field["waitnums"];
     c << RemoveOldYears(field["regdate"]);
-    c << field["timeeffect"] + QStringLiteral("분");
+    c << field[kCountdownField] + QStringLiteral("분");
     c << WaitingStateText(field["YN"]);
     c << field["phone"];
     if (usePerson) {
