@@ -503,7 +503,7 @@ bool closesOpenedBefore(QStringView record, QStringView name) {
 // between them (none a value's text shaped, each with a number, none left open); a span not closed
 // encloses nothing. Only a list with a record a value's text shaped or one without a number is
 // walked: an honest list has neither. Linear in the list.
-void markEnclosed(std::vector<ListedNumbers>& out, const QList<QStringView>& records, const QList<bool>& shaped) {
+void markEnclosed(QStringView list, std::vector<ListedNumbers>& out, const QList<QStringView>& records, const QList<bool>& shaped) {
     if (!shaped.contains(true) && std::none_of(out.begin(), out.end(), [](const ListedNumbers& n) { return n.fragment; })) return;
     std::vector<RecordShape> shapes(size_t(records.size()));
     for (qsizetype i = 0; i < records.size(); ++i) shapes[size_t(i)] = recordShape(records[i]);
@@ -519,10 +519,7 @@ void markEnclosed(std::vector<ListedNumbers>& out, const QList<QStringView>& rec
     // What spilled after a record up to the next one: a typed end tag leaves the rest of its
     // customer's record there.
     const auto spillCloses = [&](qsizetype k, QStringView open) {
-        if (k + 1 >= records.size()) return false;
-        const QChar* from = records[k].data() + records[k].size();
-        const QStringView spill(from, records[k + 1].data() - from);
-        return spill.indexOf(u']' + open.toString()) >= 0;
+        return RecordWithSpill(list, records, k).sliced(records[k].size()).indexOf(u']' + open.toString()) >= 0;
     };
     // A value left open, closed by a later record, or in what spilled after a whole one (the value
     // never closed by its customer, ended with a typed record's end tag: that record is typed too).
@@ -606,13 +603,22 @@ void markEnclosed(std::vector<ListedNumbers>& out, const QList<QStringView>& rec
 }
 }  // namespace
 
+QStringView RecordWithSpill(QStringView list, const QList<QStringView>& records, qsizetype i) {
+    static const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
+    const QStringView record = records[i];
+    if (list.isNull() || record.isNull()) return record;
+    const qsizetype from = record.data() - list.data(), end = from + record.size();
+    const qsizetype to = i + 1 < records.size() ? records[i + 1].data() - list.data() - open.size() : list.lastIndexOf(close);
+    if (to <= end) return record;
+    QStringView between = list.sliced(end, to - end).trimmed();
+    if (between.startsWith(close)) between = between.sliced(close.size()).trimmed();
+    return between.isEmpty() ? record : list.sliced(from, to - from);
+}
+
 std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStringView>& records, const QList<bool>& shaped,
                                              const std::function<bool(qsizetype, ListedNumbers&)>& stated) {
-    static const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
+    static const QString open = QStringLiteral("<menurzzs>");
     std::vector<ListedNumbers> out(size_t(records.size()));
-    // Where a record's spill ends: at the next record's opening, or, after the last one, at the last
-    // end tag (the list's head may follow it).
-    const qsizetype lastClose = list.lastIndexOf(close);
     const auto offset = [&list](QStringView v) { return qsizetype(v.data() - list.data()); };
     bool anyNumber = false;
     std::vector<QStringView> spans(size_t(records.size()));  // a shaped record's text and spill
@@ -622,13 +628,7 @@ std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStri
         if (!shaped.value(i)) {
             if (!stated || !stated(i, n)) n.number = RecordOrderNumber(r, false);
         } else {
-            const qsizetype from = offset(r);
-            qsizetype to = from + r.size();
-            if (i + 1 < records.size())
-                to = qMax(to, offset(records[i + 1]) - open.size());
-            else
-                to = qMax(to, lastClose);
-            spans[size_t(i)] = list.sliced(from, to - from);
+            spans[size_t(i)] = RecordWithSpill(list, records, i);
             const QStringList numbers = RecordOrderNumbers(spans[size_t(i)]);
             if (numbers.size() == 1)
                 n.number = numbers.front();
@@ -639,7 +639,7 @@ std::vector<ListedNumbers> ListRecordNumbers(QStringView list, const QList<QStri
     }
     keepListedOrOwnNumbers(out, records, spans);
     for (ListedNumbers& n : out) n.fragment = anyNumber && n.number.isEmpty() && n.several.isEmpty();
-    markEnclosed(out, records, shaped);
+    markEnclosed(list, out, records, shaped);
     // A fragment joins the record next to it that a typed opening cut it from: nothing but that
     // opening stands between them.
     const auto cutFrom = [&](qsizetype before) {

@@ -108,6 +108,12 @@ QStringList RecordOrderNumbers(QStringView record);
 // record lacks it or gives it twice): the boards' formatters read every field in one reading.
 QString StatedOrderNumber(QStringView numField);
 
+// A list record's text with what spilled after it up to the next record's opening (after the last
+// one, up to the list's last end tag), where a typed end tag left text there: the rest of its
+// customer's record, a typer's own number perhaps. The record alone where nothing but its end tag
+// stands there. `records`: views into `list`, in its order.
+QStringView RecordWithSpill(QStringView list, const QList<QStringView>& records, qsizetype i);
+
 // What one record of a list points at, as the poll and the boards take it.
 struct ListedNumbers {
     QString number;       // the one number it gives ("" for none, or for several)

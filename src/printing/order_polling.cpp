@@ -212,7 +212,8 @@ struct PollList {
     UnreadOrders unread;  // the records it could not read, and the numbers it found orders in
     QStringList records;  // every record's text
     // The list and where each record stands in it, and whether a customer's text shows in it (a
-    // record a value shaped, or a piece of one without a number).
+    // record a value shaped, a piece of one without a number, a number two records give, more
+    // records than the list counts orders).
     QStringView list;
     QList<QStringView> views;
     bool typing = false;
@@ -444,7 +445,7 @@ std::optional<PolledOrder> listedOrder(const OrderPollKind& kind, const QString&
 // order is promised for, is resolved by its own reply (resolveContested); a shaped record of
 // several numbers, by each one's. A record without a number is a typer's fragment, part of that
 // customer's record (ListRecordNumbers); only where no record gives a number is one counted.
-PollList readPollList(const OrderPollKind& kind, const QString& reply, const QString& oldest) {
+PollList readPollList(const OrderPollKind& kind, const QString& reply, const QString& head, const QString& oldest) {
     PollList listed;
     QList<bool> shaped;
     QList<QStringView> views;
@@ -459,6 +460,13 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
     listed.list = reply;
     listed.views = views;
     listed.typing = shaped.contains(true) || std::any_of(numbered.cbegin(), numbered.cend(), [](const ListedNumbers& n) { return n.fragment; });
+    // More records than the list counts orders: a record may have been typed whole into a value.
+    QString all;
+    bool closed = false, counted = false;
+    if (ReadNamedField(head, QStringLiteral("allcount"), all, &closed) && closed) {
+        const int orders = all.trimmed().toInt(&counted);
+        listed.typing = listed.typing || (counted && views.size() > orders);
+    }
     QStringList& records = listed.records;
     records.reserve(views.size());
     for (const QStringView r : views) records.append(r.toString());
@@ -546,9 +554,9 @@ constexpr int kPollLoads = 4;
 // loads (OwnLoadOrder): each lane takes the next number that order gives, never more than a few
 // ahead of the first reply still out, and a reply that holds records of the list in a value settles
 // them before the lanes take them, so a customer's typed copies cost no load. The numbers only
-// typed text gives wait for goInside(), once the orders outside values were acted on. The poll takes each reply as it comes; what did not
-// come when the program ends counts as no reply. The waits are plain waits on the lanes' word:
-// nothing of the interface thread's runs inside a poll.
+// typed text gives wait for goInside(), once the orders outside values were acted on. The poll
+// takes each reply as it comes; what did not come when the program ends counts as no reply. The
+// waits are plain waits on the lanes' word: nothing of the interface thread's runs inside a poll.
 class OwnLoads {
 public:
     // `waves`: the list shows a customer's typing, so the lanes take the numbers a few at a time and
@@ -1163,13 +1171,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
 
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
-    PollList listed = readPollList(kind, reply, oldest);
-    // More records than the list counts orders: a record may have been typed whole into a value.
-    if (QString all; !listed.typing) {
-        bool closed = false, counted = false;
-        const int orders = ReadNamedField(listHead, QStringLiteral("allcount"), all, &closed) && closed ? all.trimmed().toInt(&counted) : 0;
-        listed.typing = counted && listed.views.size() > orders;
-    }
+    PollList listed = readPollList(kind, reply, listHead, oldest);
     PollMemory memory(kind, listed);
     // An order its record leaves alone (cancelled, refused, promised before the window) owes nothing
     // a hand move noted.

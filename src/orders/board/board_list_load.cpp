@@ -169,8 +169,17 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     // listed goes (the poll's own stays with it). Rows made from own replies under other settings
     // are made again: what the replies said stands.
     resolution.rowsAgain = reformat;
-    for (const ShownBoardRow& r : shown.rows)
-        if (!r.row.unread && !r.row.key().isEmpty()) resolution.shownRows.insert(r.row.key(), r.row);
+    // Gathered only where a number's own load came back empty or failed: most loads ask for none.
+    std::optional<QHash<QString, const BoardRow*>> shownByNumber;
+    resolution.shownRow = [&shown, &shownByNumber](const QString& number) -> std::optional<BoardRow> {
+        if (!shownByNumber) {
+            shownByNumber.emplace();
+            for (const ShownBoardRow& r : shown.rows)
+                if (!r.row.unread && !r.row.key().isEmpty()) shownByNumber->insert(r.row.key(), &r.row);
+        }
+        const BoardRow* row = shownByNumber->value(number, nullptr);
+        return row ? std::optional<BoardRow>(*row) : std::nullopt;
+    };
     SettledNumbers settled;
     KeptVerdicts keep;
     out.ownLoads = ResolveListedNumbers(
@@ -466,11 +475,14 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
         KeptVerdicts keep = kept;
-        for (auto c = cells.constBegin(); c != cells.constEnd(); ++c) {
+        // The row a number shows in the grid, made of its cells where a load of it failed.
+        resolution.shownRow = [&cells](const QString& number) -> std::optional<BoardRow> {
+            const auto c = cells.constFind(number);
+            if (c == cells.constEnd()) return std::nullopt;
             BoardRow row;
-            row.cells = c.value();
-            resolution.shownRows.insert(c.key(), row);
-        }
+            row.cells = *c;
+            return row;
+        };
         if (OwnLoadsMayChoose(listed))
             for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) resolution.known.insert(c.key());
         SettledNumbers settled;

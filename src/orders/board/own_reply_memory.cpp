@@ -93,18 +93,6 @@ RecordDigest RecordAtRest(QStringView record, const RecordDigest* whole) {
     return digest;
 }
 
-QStringView RecordWithSpill(QStringView list, const QList<QStringView>& records, qsizetype i) {
-    static const QString open = QStringLiteral("<menurzzs>"), close = QStringLiteral("</menurzzs>");
-    const QStringView record = records[i];
-    if (list.isNull() || record.isNull()) return record;
-    const qsizetype from = record.data() - list.data(), end = from + record.size();
-    const qsizetype to = i + 1 < records.size() ? records[i + 1].data() - list.data() - open.size() : list.lastIndexOf(close);
-    if (to <= end) return record;
-    QStringView between = list.sliced(end, to - end).trimmed();
-    if (between.startsWith(close)) between = between.sliced(close.size()).trimmed();
-    return between.isEmpty() ? record : list.sliced(from, to - from);
-}
-
 quint64 VerdictKey(const RecordDigest& digest) { return digest.hash ^ (quint64(digest.length) * 0x9E3779B97F4A7C15ULL); }
 
 QSet<QString> AskedAgain(const std::vector<NoOrderNumber>& numbers, bool listShowsTyping, quint64 read) {

@@ -20,11 +20,8 @@
 // (the minutes counted, kCountdownField) left out. The same as the record's own digest where it gives
 // no such field (`whole`, where the caller has it already).
 RecordDigest RecordAtRest(QStringView record, const RecordDigest* whole = nullptr);
-// A record's text as it is kept: with what spilled after it up to the next record, where a typed end
-// tag left text there (the rest of a customer's record: a typer's own number may stand in it), so a
-// typed copy that ends a customer's value is not the record it copies. The record alone elsewhere.
-QStringView RecordWithSpill(QStringView list, const QList<QStringView>& records, qsizetype i);
-// The key a record is kept under (VerdictKey of its digest at rest).
+// The key a record is kept under (VerdictKey of its digest at rest; of RecordWithSpill where a
+// typed end tag left text after the record).
 quint64 VerdictKey(const RecordDigest& digest);
 
 // What the memory keeps of one record.

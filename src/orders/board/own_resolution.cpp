@@ -424,6 +424,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         keep.insert(RecordKey(records[i]), v);
         restored[i] = true;
     };
+    // Whether the program knows an order by the number, by any road, this board's last rows included.
+    const auto knows = [&](const QString& number) { return by.known.contains(number) || ProgramKnowsOrder(kind.index, number); };
     // What a record whose number answered empty or failed shows until its reply is read again: the
     // row its number showed, where one did; in a list that shows no sign of typing, its own values;
     // else nothing of it.
@@ -436,8 +438,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     QSet<QString> showingAsBefore, typedNamed;
     const auto keptNoOrder = [&](size_t i, bool saidNoOrder) {
         ListedRecord& r = records[i];
-        const auto shown = r.number.isEmpty() ? by.shownRows.constEnd() : by.shownRows.constFind(r.number);
-        if (shown != by.shownRows.constEnd()) {
+        if (const std::optional<BoardRow> shown = r.number.isEmpty() || !by.shownRow ? std::nullopt : by.shownRow(r.number)) {
             // One row of the number, as before; its other records are its.
             if (showingAsBefore.contains(r.number)) {
                 r.dropped = true;
@@ -452,8 +453,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             return;
         // Where the list shows typing, a number no road knows an order by may be only a customer's
         // text: it takes no row above the orders, and staff are told it once.
-        if (saidNoOrder && by.checkAll && r.several.isEmpty() && !r.number.isEmpty() &&
-            !by.known.contains(r.number) && !ProgramKnowsOrder(kind.index, r.number)) {
+        if (saidNoOrder && by.checkAll && r.several.isEmpty() && !r.number.isEmpty() && !knows(r.number)) {
             r.dropped = true;
             if (!typedNamed.contains(r.number)) {
                 typedNamed.insert(r.number);
@@ -537,8 +537,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         std::vector<NoOrderNumber> numbers;
         numbers.reserve(noOrder.size());
         for (const auto& [i, v] : noOrder)
-            numbers.push_back({v->number, v, by.known.contains(v->number) || ProgramKnowsOrder(kind.index, v->number),
-                               records[i].shaped || several(i) ? 0 : records[i].enclosed ? 2 : 1});
+            numbers.push_back({v->number, v, knows(v->number), records[i].shaped || several(i) ? 0 : records[i].enclosed ? 2 : 1});
         askAgain = AskedAgain(numbers, by.checkAll, by.read);
     }
     for (const auto& [i, v] : noOrder) {
@@ -559,11 +558,11 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     };
     // The records an own reply holds, by their place in the list: the customer's text, not orders.
     QHash<qsizetype, size_t> ofListIndex;
-    // The typer's own records a reply's text was found in, as the last call found them.
-    std::vector<size_t> typerRecords;
-    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own, const QString& number) -> bool {
-        typerRecords.clear();
-        if (span.isEmpty() || by.records.isEmpty()) return false;
+    // Settles what a reply held; the typer's own records its text was found in (none: the list gives
+    // no such text).
+    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own, const QString& number) {
+        std::vector<size_t> pieces;
+        if (span.isEmpty() || by.records.isEmpty()) return pieces;
         if (ofListIndex.isEmpty())
             for (size_t i = 0; i < records.size(); ++i)
                 if (const qsizetype k = listIndex(records[i].text); k >= 0) ofListIndex.insert(k, i);
@@ -587,14 +586,12 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         // the text begins in one piece of it and ends in another (the customer typed their own
         // fields around the copies), a piece that gives the number alone stands for the record and
         // any other such piece is its fragment.
-        std::vector<size_t> pieces;
         for (const qsizetype k : found.typers)
             if (const auto t = ofListIndex.constFind(k); t != ofListIndex.constEnd()) pieces.push_back(*t);
         const auto alone = [&](size_t t) { return records[t].several.isEmpty() && records[t].number == number; };
         const auto stands = std::find_if(pieces.cbegin(), pieces.cend(), alone);
         for (const size_t t : pieces) {
             ListedRecord& r = records[t];
-            typerRecords.push_back(t);
             if (stands != pieces.cend() && t != *stands && r.several.isEmpty() && (r.number.isEmpty() || r.number == number)) {
                 r.dropped = true;
                 r.number.clear();
@@ -609,7 +606,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             r.givesOne = number;
             r.gives.clear();
         }
-        return !found.typers.empty();
+        return pieces;
     };
     // A typer whose text no longer stands in the list as its reply held it typed something else
     // since: its own reply is read again (one load), before any number its text gives.
@@ -626,7 +623,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         QSet<QString> settledBy;
         for (const auto& [i, v] : holding) {
             if (settledBy.contains(v->heldFor)) continue;
-            if (settleHeld(v->held, recordsOf.value(v->heldFor), v->heldFor)) {
+            if (!settleHeld(v->held, recordsOf.value(v->heldFor), v->heldFor).empty()) {
                 settledBy.insert(v->heldFor);
                 continue;
             }
@@ -765,7 +762,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         }
         askAgainLater[i] = true;
         if (leftUnread[i].isEmpty()) leftUnread[i] = number;
-        if (saidNoOrder && !by.known.contains(number) && !ProgramKnowsOrder(kind.index, number))
+        if (saidNoOrder && !knows(number))
             noOrderOf[i] << number;
         else
             onlyNoOrder[i] = false;
@@ -841,8 +838,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         for (const size_t i : group) weighed[i] = true;
         const QStringView typedSpan = own.answered ? TypedRecordsSpan(own.reply) : QStringView();
         // What the reply held is kept only where the list gives it as the reply does.
-        settleHeld(typedSpan, group, number);
-        const std::vector<size_t> typersOfNumber = typerRecords;
+        const std::vector<size_t> typersOfNumber = settleHeld(typedSpan, group, number);
         // What the reply held of the number's own records is its customer's text too.
         const auto held = [&records](size_t i) { return records[i].dropped; };
         const std::vector<size_t> weighedGroup = group;
@@ -871,8 +867,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                     v.known = false;
                     if (said[i] == KeptVerdict::Said::NoOrder) {
                         const auto was = kept.constFind(RecordKey(records[i]));
-                        KeepNoOrder(v, was == kept.constEnd() ? nullptr : &*was,
-                                    by.known.contains(number) || ProgramKnowsOrder(kind.index, number), by.read);
+                        KeepNoOrder(v, was == kept.constEnd() ? nullptr : &*was, knows(number), by.read);
                         v.failedLoad = failedLoad;
                     }
                     v.stamp = stamp;

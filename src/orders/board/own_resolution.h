@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // A list's number is only a pointer, so a number the list gives in two records, or in a record
@@ -88,11 +89,11 @@ struct ListResolution {
     bool insideNow = true;
     // The rows made from own replies are made again (the settings they were made under changed).
     bool rowsAgain = false;
-    // The read of the board's list this is (OwnReplyMemory::NextRead), and the rows that showed an
-    // order at the board's last load, by number: an order whose own load answers empty or fails
-    // shows what it showed until its reply is read again.
+    // The read of the board's list this is (OwnReplyMemory::NextRead), and the row that showed the
+    // order of a number at the board's last load (none: no such row): an order whose own load answers
+    // empty or fails shows what it showed until its reply is read again.
     quint64 read = 0;
-    QHash<QString, BoardRow> shownRows;
+    std::function<std::optional<BoardRow>(const QString& number)> shownRow;
     // The list and its records as the reader cut them, where the records' texts stand: an own
     // reply that holds records in a value settles them (RecordsHeldBy).
     QStringView list;
