@@ -13,6 +13,7 @@
 #include "common/timing.h"
 #include "orders/board/board_list_load.h"
 #include "orders/board/known_numbers.h"
+#include "orders/board/list_read.h"
 #include "orders/board/own_load_order.h"
 #include "orders/board/own_reply_memory.h"
 #include "orders/board/polled_reloads.h"
@@ -206,6 +207,7 @@ struct PollList {
     std::deque<PolledOrder> orders;
     std::vector<ContestedNumber> contested;
     QSet<QString> numbers;  // every number the list gave
+    QHash<QString, QList<qsizetype>> given;  // the records that give each number, by their places
     // Numbers whose one readable record the poll leaves alone by what that record itself says (an
     // order promised before the window, or at a state the poll has nothing to do at).
     QSet<QString> passed;
@@ -219,126 +221,15 @@ struct PollList {
     bool typing = false;
 };
 
-// What this poll reads and writes of what own replies said of the list's records (OwnReplyMemory,
-// which the board of the kind shares), by each record's text at rest. A number whose own reply
-// said there is no such order, or disagreed with every record that gave it, is not loaded again
-// while the list gives the same records in it at rest, whichever road heard that reply: typed
-// records naming dozens of numbers would otherwise cost a load of each at every poll, and the
-// minutes the server counts in every record change none of them. An order placed later in a number
-// a typed record named comes with its own record, which nothing was said of: it is loaded at once.
-// So is a number given twice whose own reply found its order among the records: while they stay
-// the same, the order stands at the step the reply gave. What a typer's own reply held in a value
-// is that customer's text at every poll while the typer's record stands, loaded again or not.
-class PollMemory {
-public:
-    PollMemory(const OrderPollKind& kind, const PollList& listed)
-        : m_kind(kind), m_list(listed.list), m_views(listed.views), m_typing(listed.typing),
-          m_read(OwnReplyMemory::NextRead(kind.board)), m_keys(size_t(listed.views.size()), 0), m_keyed(size_t(listed.views.size()), false) {
-        // A list no customer typed into, of a kind nobody heard a word of: nothing to look up.
-        if (OwnReplyMemory::Holds(kind.board)) m_kept = OwnReplyMemory::Of(kind.board);
-    }
-    quint64 key(qsizetype record) {
-        if (!m_keyed[size_t(record)]) {
-            m_keys[size_t(record)] = VerdictKey(RecordAtRest(RecordWithSpill(m_list, m_views, record)));
-            m_keyed[size_t(record)] = true;
-        }
-        return m_keys[size_t(record)];
-    }
-    // What was said of the record for that number (none: nothing, or of another number); what is
-    // read here is kept on.
-    const KeptVerdict* of(qsizetype record, const QString& number) {
-        if (m_kept.isEmpty() || record < 0) return nullptr;
-        const auto it = m_kept.constFind(key(record));
-        if (it == m_kept.constEnd() || it->number != number) return nullptr;
-        keepOn(record, *it);
-        return &*it;
-    }
-    // The records whose typers' replies held others: each with what its reply held.
-    struct Holding {
-        qsizetype record;
-        QString span, number;
-    };
-    std::vector<Holding> holding() {
-        std::vector<Holding> out;
-        bool any = false;
-        for (const KeptVerdict& v : std::as_const(m_kept)) any = any || !v.held.isEmpty();
-        if (!any) return out;
-        for (qsizetype i = 0; i < m_views.size(); ++i)
-            if (const auto it = m_kept.constFind(key(i)); it != m_kept.constEnd() && !it->held.isEmpty()) {
-                keepOn(i, *it);
-                out.push_back({i, it->held, it->heldFor});
-            }
-        return out;
-    }
-    // What was said of the record no longer stands: its number is loaded again.
-    void forget(qsizetype record) {
-        m_kept.remove(key(record));
-        m_keep.remove(key(record));
-        OwnReplyMemory::Forget(m_kind.board, key(record));
-    }
-    // What a reply loaded now said of the record.
-    void say(qsizetype record, KeptVerdict::Said said, const QString& number, const QString& state, bool settles,
-             quint64 stamp) {
-        if (record < 0) return;
-        KeptVerdict& v = m_keep[key(record)];
-        v.said = said;
-        v.number = number;
-        v.state = said == KeptVerdict::Said::Order ? state : QString();
-        v.settles = settles;
-        v.known = false;
-        if (said == KeptVerdict::Said::NoOrder) {
-            const auto was = m_kept.constFind(key(record));
-            KeepNoOrder(v, was == m_kept.constEnd() ? nullptr : &*was, known(number), m_read);
-        }
-        v.stamp = stamp;
-    }
-    // Whether the list shows a sign of a customer's typing: only there may an empty answer be the
-    // server's word that a typed number holds no order.
-    bool typing() const { return m_typing; }
-    quint64 read() const { return m_read; }
-    // Whether a number whose reply held no order is one only typing may give: the list shows typing
-    // and no road knows an order by it. Such a number is told apart from the unread orders.
-    bool typedNumber(const QString& number) {
-        if (!m_typing || known(number)) return false;
-        if (!m_typedSeen.contains(number)) {
-            m_typedSeen.insert(number);
-            m_typedNumbers << number;
-        }
-        return true;
-    }
-    const QStringList& typedNumbers() const { return m_typedNumbers; }
-    // What a reply loaded now held, kept with the typer's own records.
-    void held(const std::vector<qsizetype>& records, const QString& number, const QString& span, quint64 stamp) {
-        if (span.isEmpty()) return;
-        for (const qsizetype i : records) {
-            KeptVerdict& v = m_keep[key(i)];
-            v.held = span;
-            v.heldFor = number;
-            if (v.number.isEmpty()) v.number = number;
-            v.stamp = std::max(v.stamp, stamp);
-        }
-    }
-    // Whether the program knows an order by the number, by any road.
-    bool known(const QString& number) const { return ProgramKnowsOrder(m_kind.board, number); }
-    // The memory takes what this poll found: the poll read its whole list.
-    void store() { OwnReplyMemory::Keep(m_kind.board, ListRoad::Poll, m_keep, true); }
-
-private:
-    void keepOn(qsizetype record, const KeptVerdict& v) {
-        const quint64 k = key(record);
-        if (!m_keep.contains(k)) m_keep.insert(k, v);
-    }
-    const OrderPollKind& m_kind;
-    QStringView m_list;
-    const QList<QStringView>& m_views;
-    bool m_typing;
-    quint64 m_read;
-    QStringList m_typedNumbers;
-    QSet<QString> m_typedSeen;
-    KeptVerdicts m_kept, m_keep;
-    std::vector<quint64> m_keys;
-    std::vector<bool> m_keyed;
-};
+// What own replies said of a record of the list, by its place in it (ListRead, which the board of
+// the kind reads the same list through): none for a record that is no record of the list.
+const KeptVerdict* saidOf(ListRead& read, qsizetype record, const QString& number) {
+    return record < 0 ? nullptr : read.of(read.key(record), number);
+}
+void sayOf(ListRead& read, qsizetype record, KeptVerdict::Said said, const QString& number, const QString& state,
+           bool settles, quint64 stamp) {
+    if (record >= 0) read.say(read.key(record), said, number, state, settles, stamp);
+}
 
 // What was said of a number's records before, taken together: none where a record of it was not
 // weighed for it (its text changed, or it is new), which its own reply then weighs.
@@ -349,22 +240,20 @@ struct NumberVerdict {
     bool noOrder = false;           // the reply held no order
     bool shaped = false;            // a customer's text shaped that reply
     quint64 stamp = 0;              // when it was said
-    bool known = false;             // it held no order for a number the program knew an order by
     const KeptVerdict* said = nullptr;  // what was said of its first record
 };
-std::optional<NumberVerdict> numberVerdict(const OrderPollKind& kind, PollMemory& memory, const QString& number,
+std::optional<NumberVerdict> numberVerdict(const OrderPollKind& kind, ListRead& read, const QString& number,
                                            const std::vector<qsizetype>& records) {
     NumberVerdict verdict;
     bool allNoOrder = true;
     for (const qsizetype i : records) {
-        const KeptVerdict* v = memory.of(i, number);
+        const KeptVerdict* v = saidOf(read, i, number);
         if (!v || v->said == KeptVerdict::Said::Nothing) return std::nullopt;
         if (!verdict.said) verdict.said = v;
         verdict.settled = verdict.settled || v->settles;
         verdict.shaped = verdict.shaped || v->said == KeptVerdict::Said::NeedsLook;
         verdict.stamp = std::max(verdict.stamp, v->stamp);
         allNoOrder = allNoOrder && v->said == KeptVerdict::Said::NoOrder;
-        verdict.known = verdict.known || v->known;
         if (v->said == KeptVerdict::Said::Order) {
             ++verdict.agreeing;
             if (!verdict.step) verdict.step = OwnOrderStepOf(kind.orderType, v->state);
@@ -471,7 +360,7 @@ PollList readPollList(const OrderPollKind& kind, const QString& reply, const QSt
     records.reserve(views.size());
     for (const QStringView r : views) records.append(r.toString());
     QStringList numbers;  // in the order of their first record
-    QHash<QString, QList<qsizetype>> given;
+    QHash<QString, QList<qsizetype>>& given = listed.given;
     QSet<QString> outside;  // numbers a record outside every other record's value gives
     const auto give = [&](const QString& orderNo, qsizetype i) {
         QList<qsizetype>& of = given[orderNo];
@@ -809,7 +698,7 @@ void takeOwnForm(const OrderPollKind& kind, PolledOrder& order, const SlipOrder&
 // load: what is done with the order is what its own state calls for (a record claiming a waiting
 // order over one its own reply calls finished starts nothing). True when it may be accepted now.
 bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAcceptance, const QString& oldest,
-                 quint64 handMark, PolledRegistrations& registrations, SlipQueueBatch& batch, PollMemory& memory) {
+                 quint64 handMark, PolledRegistrations& registrations, SlipQueueBatch& batch, ListRead& read) {
     std::optional<OrderStep> before = SeenOrderStep(kind.orderType, order.orderNo);
     bool acceptable = false;
     if (order.own) {
@@ -828,13 +717,13 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
             // stays the same. A reply that broke off is asked again at the next poll.
             order.disowned = !order.own->shaped && (verdict == OwnOrderVerdict::Disagrees || saysNoOrder(*order.own));
             order.unread = order.disowned && !ownReplySettles(kind, order.orderNo, *order.own) &&
-                           !(saysNoOrder(*order.own) && memory.typedNumber(order.orderNo));
+                           !(saysNoOrder(*order.own) && read.typedNumber(order.orderNo));
             if (order.own->shaped)
                 TellOrderShaped(kind.orderType, order.orderNo, wantsAcceptance);
             else if (!order.disowned)
                 TellOrderNotChecked(kind.orderType, order.orderNo, wantsAcceptance);
             if (order.disowned || order.own->shaped)
-                memory.say(order.record,
+                sayOf(read, order.record,
                            order.own->shaped                              ? KeptVerdict::Said::NeedsLook
                            : verdict == OwnOrderVerdict::Disagrees && !saysNoOrder(*order.own) ? KeptVerdict::Said::OtherOrder
                                                                                                : KeptVerdict::Said::NoOrder,
@@ -887,7 +776,7 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
         ForgetHandMove(kind.orderType, order.orderNo, *hand, handMark);
     }
     if (order.own)
-        memory.say(order.record, KeptVerdict::Said::Order, order.orderNo, order.own->stateWord, true, OwnReplyMemory::NextStamp());
+        sayOf(read, order.record, KeptVerdict::Said::Order, order.orderNo, order.own->stateWord, true, OwnReplyMemory::NextStamp());
     if (const int slips = queueDueSlips(kind, order, before, order.step, batch)) {
         if (order.own)
             KeepCheckedOrder(kind.orderType, order.orderNo, *order.own, slips);
@@ -907,14 +796,14 @@ bool settleOrder(const OrderPollKind& kind, PolledOrder& order, bool wantsAccept
 // (a shaped one to those it gives once), and one that states neither is no record of the order.
 std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const ContestedNumber& number, SlipOrder own,
                                             const QString& oldest, bool autoAccept, UnreadOrders& unread,
-                                            PollMemory& memory) {
+                                            ListRead& read) {
     const QString& orderNo = number.orderNo;
     const qsizetype count = number.records.size();
     // What the reply said of each record, kept for the boards and the later polls.
     const quint64 stamp = OwnReplyMemory::NextStamp();
     std::vector<KeptVerdict::Said> said(size_t(count), KeptVerdict::Said::OtherOrder);
     const auto keepSaid = [&](bool settled, const QString& state = QString()) {
-        for (qsizetype i = 0; i < count; ++i) memory.say(number.at[size_t(i)], said[size_t(i)], orderNo, state, settled, stamp);
+        for (qsizetype i = 0; i < count; ++i) sayOf(read, number.at[size_t(i)], said[size_t(i)], orderNo, state, settled, stamp);
     };
     const auto log = [&kind, &orderNo](const QString& what) {
         WriteLog(QString::fromUtf8(kind.routine) + QStringLiteral(" ... ") + orderNo + QStringLiteral("번 ") + what,
@@ -943,7 +832,7 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
         if (saysNoOrder(own)) {
             std::fill(said.begin(), said.end(), KeptVerdict::Said::NoOrder);
             keepSaid(settles);
-            if (memory.typedNumber(orderNo)) return std::nullopt;
+            if (read.typedNumber(orderNo)) return std::nullopt;
         }
         unread.add(int(count), orderNo);
         return std::nullopt;
@@ -1044,20 +933,20 @@ std::optional<PolledOrder> resolveContested(const OrderPollKind& kind, const Con
 // the acceptance rested on.
 // The reply of an order of the list as its load left it: a record its typer's reply holds is that
 // customer's text, and nothing is done with it; what a reply holds is kept with the order's record.
-void takeOwnReply(OwnLoads& loads, PolledOrder& order, PollMemory& memory) {
+void takeOwnReply(OwnLoads& loads, PolledOrder& order, ListRead& read) {
     OwnLoads::Taken taken = loads.take(order.loadIndex);
     if (taken.what == OwnLoadOrder::What::Held) {
         order.typed = true;
         return;
     }
     if (taken.own.answered && loads.holdFound(order.orderNo))
-        memory.held({order.record}, order.orderNo, taken.own.typedSpan, OwnReplyMemory::NextStamp());
+        read.sayHeld(read.key(order.record), order.orderNo, taken.own.typedSpan, OwnReplyMemory::NextStamp());
     order.own = std::move(taken.own);
 }
 
 void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrder*>& waiting, OwnLoads& loads,
                          const QString& oldest, quint64 handMark, PolledRegistrations& registrations,
-                         SlipQueueBatch& batch, PollMemory& memory) {
+                         SlipQueueBatch& batch, ListRead& read) {
     batch.flush();
     std::vector<PolledOrder*> accepted;
     QElapsedTimer sinceFlush;
@@ -1076,23 +965,23 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
             if (took) accepted.push_back(order);
         if (!accepted.empty() && sinceFlush.elapsed() >= 500) storeAccepted();
     };
-    const auto came = [&loads, &memory](PolledOrder* order, QDeadlineTimer until) {
+    const auto came = [&loads, &read](PolledOrder* order, QDeadlineTimer until) {
         // An order whose number its own reply resolved came with it.
         if (order->own || order->typed) return true;
         if (!loads.came(order->loadIndex, until)) return false;
-        takeOwnReply(loads, *order, memory);
+        takeOwnReply(loads, *order, read);
         return true;
     };
     for (size_t next = 0; next < waiting.size() && !WorkStopped();) {
         // The next reply, and those of the orders after it that came meanwhile or come soon:
         // each group costs a flush, and none waits long for its last replies.
         size_t end = next;
-        if (!waiting[end]->own && !waiting[end]->typed) takeOwnReply(loads, *waiting[end], memory);
+        if (!waiting[end]->own && !waiting[end]->typed) takeOwnReply(loads, *waiting[end], read);
         for (++end; end < waiting.size(); ++end)
             if (!came(waiting[end], QDeadlineTimer(end - next < kAcceptGroup ? kAcceptGroupGapMs : 0))) break;
         std::vector<PolledOrder*> acceptable;
         for (size_t i = next; i < end; ++i)
-            if (!waiting[i]->typed && settleOrder(kind, *waiting[i], true, oldest, handMark, registrations, batch, memory))
+            if (!waiting[i]->typed && settleOrder(kind, *waiting[i], true, oldest, handMark, registrations, batch, read))
                 acceptable.push_back(waiting[i]);
         batch.flush();
         sinceFlush.restart();
@@ -1112,10 +1001,10 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
 // twice or shaped, and the orders the poll's transaction needs. A number only records inside another
 // record's value give, and that no road of the program knows, waits for every other
 // (OwnLoads::goInside).
-OwnLoads loadOwnReplies(const OrderPollKind& kind, const PollList& listed, OwnLoadOrder plan,
+OwnLoads loadOwnReplies(const OrderPollKind& kind, const PollList& listed, const ListRead& read, OwnLoadOrder plan,
                         const std::vector<ContestedNumber*>& contested, const std::vector<PolledOrder*>& orders,
                         const std::vector<PolledOrder*>& toAccept) {
-    const auto known = [&kind](const QString& orderNo) { return ProgramKnowsOrder(kind.board, orderNo); };
+    const auto known = [&read](const QString& orderNo) { return read.knows(orderNo); };
     for (ContestedNumber* number : contested) {
         const bool unknown = !known(number->orderNo);
         number->inside = number->enclosed && unknown;
@@ -1172,7 +1061,9 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     // Orders promised for one of the last six days or later; the texts begin "yyyy-MM-dd".
     const QString oldest = today.addDays(-6).toString(QStringLiteral("yyyy-MM-dd"));
     PollList listed = readPollList(kind, reply, listHead, oldest);
-    PollMemory memory(kind, listed);
+    // The list is read through the one object both roads read a kind's list by.
+    ListRead read(kind.board, ListRoad::Poll, listed.list, listed.views);
+    read.setTyping(listed.typing);
     // An order its record leaves alone (cancelled, refused, promised before the window) owes nothing
     // a hand move noted.
     for (const QString& orderNo : std::as_const(listed.passed))
@@ -1185,10 +1076,15 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     for (const ContestedNumber& number : listed.contested) reached.insert(number.orderNo);
     // What typers' replies held at earlier reads of the kind's list (the board's or the poll's) is
     // their customers' text now too, while the typer's record stands: no order, and nothing names it.
-    OwnLoadOrder plan(listed.list, listed.views, OwnReplyMemory::LeftOut(kind.board), kOwnLoadAllowance);
     // A typer whose text no longer stands in the list as its reply held it is loaded again.
-    for (const PollMemory::Holding& h : memory.holding())
-        if (plan.hold(h.span, {h.record}, h.number).typers.empty()) memory.forget(h.record);
+    OwnLoadOrder plan = read.loadOrder();
+    read.holdAgain(
+        plan,
+        [&listed](const QString& number) {
+            const QList<qsizetype> of = listed.given.value(number);
+            return std::vector<qsizetype>(of.cbegin(), of.cend());
+        },
+        nullptr, nullptr);
     std::erase_if(listed.orders, [&plan](const PolledOrder& order) { return plan.heldFor(order.record, order.orderNo); });
     for (ContestedNumber& number : listed.contested) {
         for (qsizetype k = qsizetype(number.at.size()) - 1; k >= 0; --k) {
@@ -1201,28 +1097,21 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     std::erase_if(listed.contested, [](const ContestedNumber& number) { return number.at.empty(); });
 
     // What own replies said before of the same records at rest (this poll's or a board's). A number
-    // whose reply held no order is not asked again while its records stand, but an order the program
-    // knows by any road (its load came back empty once): of those, one is asked again at each poll,
-    // the one asked longest ago.
+    // whose reply held no order is asked again by the one rule both roads follow (ListRead::askedAgain).
     std::vector<std::optional<NumberVerdict>> contestedKept;
     contestedKept.reserve(listed.contested.size());
     QHash<QString, const KeptVerdict*> orderKept;
-    QSet<QString> askAgain;
-    {
-        std::vector<NoOrderNumber> noOrder;
-        for (const ContestedNumber& number : listed.contested) {
-            contestedKept.push_back(numberVerdict(kind, memory, number.orderNo, number.at));
-            if (const std::optional<NumberVerdict>& v = contestedKept.back(); v && v->noOrder)
-                noOrder.push_back({number.orderNo, v->said, v->known || memory.known(number.orderNo),
-                                   number.shaped.contains(true) ? 0 : number.enclosed ? 2 : 1});
-        }
-        for (const PolledOrder& order : listed.orders)
-            if (const KeptVerdict* v = memory.of(order.record, order.orderNo)) {
-                orderKept.insert(order.orderNo, v);
-                if (v->said == KeptVerdict::Said::NoOrder) noOrder.push_back({order.orderNo, v, memory.known(order.orderNo)});
-            }
-        if (!noOrder.empty()) askAgain = AskedAgain(noOrder, memory.typing(), memory.read());
+    for (const ContestedNumber& number : listed.contested) {
+        contestedKept.push_back(numberVerdict(kind, read, number.orderNo, number.at));
+        if (const std::optional<NumberVerdict>& v = contestedKept.back(); v && v->noOrder)
+            read.noteNoOrder(number.orderNo, v->said, number.shaped.contains(true), number.enclosed);
     }
+    for (const PolledOrder& order : listed.orders)
+        if (const KeptVerdict* v = saidOf(read, order.record, order.orderNo)) {
+            orderKept.insert(order.orderNo, v);
+            if (v->said == KeptVerdict::Said::NoOrder) read.noteNoOrder(order.orderNo, v, false, false);
+        }
+    const QSet<QString> askAgain = read.askedAgain();
 
     // An order whose step this client has not seen yet, or one to accept, is acted on only by
     // its own reply: the row is a pointer. An order seen at the same step before was handled
@@ -1240,7 +1129,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
                                                  !HandMoveFrom(kind.orderType, number.orderNo));
             if (handled) {
                 if (kept->shaped) TellOrderShaped(kind.orderType, number.orderNo, autoAccept);
-                if (kept->noOrder && memory.typedNumber(number.orderNo)) continue;
+                if (kept->noOrder && read.typedNumber(number.orderNo)) continue;
                 listed.unread.add(int(number.records.size()) - kept->agreeing, number.orderNo);
                 if (kept->agreeing > 0) listed.unread.found(number.orderNo);
                 if (kept->settled || SeenOrderStep(kind.orderType, number.orderNo)) listed.unread.settled(number.orderNo);
@@ -1258,7 +1147,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             TellOrderShaped(kind.orderType, order.orderNo, autoAccept);
             return true;
         case KeptVerdict::Said::NoOrder:
-            if (!memory.typedNumber(order.orderNo)) listed.unread.add(v->settles ? 0 : 1, order.orderNo);
+            if (!read.typedNumber(order.orderNo)) listed.unread.add(v->settles ? 0 : 1, order.orderNo);
             return true;
         case KeptVerdict::Said::OtherOrder:
             listed.unread.add(v->settles ? 0 : 1, order.orderNo);
@@ -1281,7 +1170,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         if (seen == order.step && !order.accept && !HandMoveFrom(kind.orderType, order.orderNo)) continue;
         (order.accept ? toAccept : ordersToLoad).push_back(&order);
     }
-    OwnLoads loads = loadOwnReplies(kind, listed, std::move(plan), contestedToLoad, ordersToLoad, toAccept);
+    OwnLoads loads = loadOwnReplies(kind, listed, read, std::move(plan), contestedToLoad, ordersToLoad, toAccept);
     // The numbers resolved by their own replies join the list's orders: the poll acts on them
     // as on any other, from the reply that resolved them. A number every record of which a typer's
     // reply holds is that customer's text: nothing is done with it, and nothing names it.
@@ -1294,7 +1183,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
                 std::vector<qsizetype> typers;
                 for (const qsizetype i : number.at)
                     if (!loads.held(i, number.orderNo)) typers.push_back(i);
-                memory.held(typers, number.orderNo, taken.own.typedSpan, OwnReplyMemory::NextStamp());
+                for (const qsizetype i : typers) read.sayHeld(read.key(i), number.orderNo, taken.own.typedSpan, OwnReplyMemory::NextStamp());
             }
             // The records a typer's reply held since the number was read out are that customer's text.
             ContestedNumber standing = number;
@@ -1306,7 +1195,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             }
             if (standing.at.empty()) continue;
             std::optional<PolledOrder> order =
-                resolveContested(kind, standing, std::move(taken.own), oldest, autoAccept, listed.unread, memory);
+                resolveContested(kind, standing, std::move(taken.own), oldest, autoAccept, listed.unread, read);
             if (!order) continue;
             order->accept = autoAccept && order->step == OrderStep::Waiting;
             listed.orders.push_back(std::move(*order));
@@ -1314,7 +1203,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     };
     resolve(false);
     for (PolledOrder& order : listed.orders)
-        if (!order.accept && order.loadIndex != size_t(-1)) takeOwnReply(loads, order, memory);
+        if (!order.accept && order.loadIndex != size_t(-1)) takeOwnReply(loads, order, read);
 
     // Slips marked before a crash that came before their job files were written, or whose
     // file failed and could not be taken back.
@@ -1339,9 +1228,9 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             if (order.accept)
                 waiting.push_back(&order);
             else
-                settleOrder(kind, order, false, oldest, handMark, registrations, batch, memory);
+                settleOrder(kind, order, false, oldest, handMark, registrations, batch, read);
         }
-        if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, handMark, registrations, batch, memory);
+        if (!waiting.empty()) acceptWaitingOrders(kind, waiting, loads, oldest, handMark, registrations, batch, read);
     };
     actOn(0);
     if (!WorkStopped()) {
@@ -1362,11 +1251,11 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
     for (const QString& orderNo : listed.numbers)
         if (!reached.contains(orderNo)) listed.unread.add(1, orderNo);
     showUnreadOrders(kind, listed.unread);
-    showPolledNumbers(kind, "poll typed numbers", memory.typedNumbers(), TypedPolledNumbersText);
+    showPolledNumbers(kind, "poll typed numbers", read.typedNumbers(), TypedPolledNumbersText);
     const QStringList notLoaded = loads.notLoaded();
     OwnReplyMemory::SetLeftOut(kind.board, QSet<QString>(notLoaded.cbegin(), notLoaded.cend()));
     showPolledNumbers(kind, "poll own loads capped", notLoaded, NotLoadedPolledOrdersText);
-    if (!WorkStopped()) memory.store();
+    if (!WorkStopped()) read.store(true);
     return result;
 }
 

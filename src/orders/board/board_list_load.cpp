@@ -89,7 +89,7 @@ ListedRecord listedRecord(const BoardKind& kind, const BoardLoadJob& job, Record
 void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSnapshot& shown, const QList<QStringView>& records,
                    const QList<RecordDigest>& digests, const QList<bool>& shaped, const std::vector<ListedNumbers>& numbered, const BoardRowFormat& format,
                    bool reformat, const RecordDigest& under, const ListResolution& by, const QString& listHead,
-                   const KeptVerdicts& kept, BoardLoadResult& out) {
+                   ListRead& read, BoardLoadResult& out) {
     // The rows shown by the digest of their record: a record that did not change is found
     // without reading it.
     QHash<quint64, int> known;
@@ -130,7 +130,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         shapedCells.push_back(formatted.facts);
         listed.push_back(listedRecord(kind, job, digest, std::move(formatted), n));
         listed.back().text = record;
-        if (const QStringView spilled = RecordWithSpill(by.list, records, i); spilled.size() != record.size())
+        if (const QStringView spilled = RecordWithSpill(read.list(), records, i); spilled.size() != record.size())
             listed.back().restText = spilled;
         // A record the same as at the last load, with the same row, stated then what it states now.
         listed.back().known = same && !reformat;
@@ -154,16 +154,16 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
             numbers << r.number;
             shapedRecords << r.shaped;
         }
-        resolution.checkAll = ListShowsTyping(kind, listHead, job.selectEntry, shapedRecords, numbers, digests);
+        read.setTyping(ListShowsTyping(kind, listHead, job.selectEntry, shapedRecords, numbers, digests));
     }
     // The orders the board showed read at its last load, or from their own replies before (a board
     // opened again), are no typed copies where records inside values give them (and only there are
     // they looked up).
     if (OwnLoadsMayChoose(listed)) {
         for (const ShownBoardRow& r : shown.rows)
-            if (!r.row.unread && !r.row.key().isEmpty()) resolution.known.insert(r.row.key());
-        for (const KeptVerdict& v : kept)
-            if (v.kind == KeptVerdict::OwnRow && !v.row.key().isEmpty()) resolution.known.insert(v.row.key());
+            if (!r.row.unread && !r.row.key().isEmpty()) read.alsoKnows(r.row.key());
+        for (const KeptVerdict& v : read.kept())
+            if (v.kind == KeptVerdict::OwnRow && !v.row.key().isEmpty()) read.alsoKnows(v.row.key());
     }
     // The numbers in doubt, each settled by its own reply; what was kept of records no longer
     // listed goes (the poll's own stays with it). Rows made from own replies under other settings
@@ -181,14 +181,14 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
         return row ? std::optional<BoardRow>(*row) : std::nullopt;
     };
     SettledNumbers settled;
-    KeptVerdicts keep;
     out.ownLoads = ResolveListedNumbers(
-        kind, [&format](const QString& reply) { return format(reply, {}); }, listed, kept, keep,
-        loaderOf(kind, job), resolution, &out.notLoaded, &settled, &out.waiting, &out.typedNumbers);
+        kind, [&format](const QString& reply) { return format(reply, {}); }, listed, read, loaderOf(kind, job),
+        resolution, &out.notLoaded, &settled, &out.waiting);
+    out.typedNumbers = read.typedNumbers();
     // Whatever road each record took, every one ends in a row or in a number a notice names (or
     // that the load's second step weighs).
-    AccountListedRecords(kind, listed, settled, keep, out.notLoaded + out.waiting + out.typedNumbers);
-    OwnReplyMemory::Keep(kind.index, ListRoad::Board, keep, true);
+    AccountListedRecords(kind, listed, settled, read.keep(), out.notLoaded + out.waiting + out.typedNumbers);
+    read.store(true);
     // Each number now stands in one row at most: the rows in the list's order.
     for (size_t i = 0; i < listed.size(); ++i)
         if (!listed[i].dropped)
@@ -434,27 +434,24 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
     // reply before its values show; at most one order a load for each order the list counts, and a
     // few beyond it for numbers earlier loads left out.
     ListResolution resolution = job.resolution;
-    resolution.list = list;
-    resolution.records = records;
-    resolution.leftOut = OwnReplyMemory::LeftOut(kind.index);
     // A whole load shows what stands outside values before it loads a number only typed text gives.
     resolution.insideNow = job.n != 0 || job.listRead.has_value();
-    // A whole load's second step is the same read.
-    resolution.read = job.listRead && job.resolution.read ? job.resolution.read : OwnReplyMemory::NextRead(kind.index);
-    out.read = resolution.read;
-    const KeptVerdicts kept = OwnReplyMemory::Of(kind.index);
+    // The list is read through the one object both roads read a kind's list by; a whole load's
+    // second step is the same read.
+    ListRead read(kind.index, ListRoad::Board, list, records, job.listRead ? job.read : 0);
+    out.read = read.read();
     if (!format) {
         // A board without a formatter shows no rows.
     } else if (job.n == 0) {
         readWholeList(kind, job, shown, records, digests, shaped, numbered, format, reformat, under, resolution, out.listHead,
-                      kept, out);
+                      read, out);
         if (!out.waiting.isEmpty()) out.listRead = list;
     } else {
         // Every record's number and text tell whether the list shows a sign of typing.
         QStringList numbers;
         numbers.reserve(records.size());
         for (qsizetype i = 0; i < records.size(); ++i) numbers << numbered[size_t(i)].number;
-        resolution.checkAll = ListShowsTyping(kind, out.listHead, job.selectEntry, shaped, numbers, digests);
+        read.setTyping(ListShowsTyping(kind, out.listHead, job.selectEntry, shaped, numbers, digests));
         // Rows written into the rows of their orders: each formatted over the cells its row
         // shows (as this load left them).
         const QHash<QString, QStringList>& cells = job.gridCells;
@@ -474,7 +471,6 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
                 listed.back().restText = spilled;
             if (listed.back().number.isEmpty() && !listed.back().shaped) listed.back().number = key;
         }
-        KeptVerdicts keep = kept;
         // The row a number shows in the grid, made of its cells where a load of it failed.
         resolution.shownRow = [&cells](const QString& number) -> std::optional<BoardRow> {
             const auto c = cells.constFind(number);
@@ -484,13 +480,14 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             return row;
         };
         if (OwnLoadsMayChoose(listed))
-            for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) resolution.known.insert(c.key());
+            for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) read.alsoKnows(c.key());
         SettledNumbers settled;
         out.ownLoads = ResolveListedNumbers(
-            kind, [&format](const QString& reply) { return format(reply, {}); }, listed, kept, keep,
-            loaderOf(kind, job), resolution, &out.notLoaded, &settled, nullptr, &out.typedNumbers);
-        AccountListedRecords(kind, listed, settled, keep, out.notLoaded + out.typedNumbers);
-        OwnReplyMemory::Keep(kind.index, ListRoad::Board, keep, false);
+            kind, [&format](const QString& reply) { return format(reply, {}); }, listed, read, loaderOf(kind, job),
+            resolution, &out.notLoaded, &settled);
+        out.typedNumbers = read.typedNumbers();
+        AccountListedRecords(kind, listed, settled, read.keep(), out.notLoaded + out.typedNumbers);
+        read.store(false);
         // The numbers some row reads in: another record of such a number goes into no row of it.
         QSet<QString> read;
         for (const ListedRecord& r : listed)

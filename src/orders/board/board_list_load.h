@@ -73,6 +73,7 @@ struct BoardLoadJob {
     // the first step read, read again without asking the server, and the numbers only typed text
     // gives loaded now.
     std::optional<QString> listRead;
+    quint64 read = 0;  // with it: the read of the kind's list (ListRead::read) the first step was
     QString settingsRead;
     int selectEntry = 0;  // the state filter entry the list was asked for
     // How an order is loaded by itself (empty: LoadOwnOrder).
@@ -111,7 +112,7 @@ struct BoardLoadResult {
     // (BoardLoadJob::listRead), and the replies that step reads again.
     QStringList waiting;
     QString listRead;
-    quint64 read = 0;  // the read of the list it was (ListResolution::read), which the second step is too
+    quint64 read = 0;  // the read of the list it was (ListRead::read), which the second step is too
 };
 
 // The load as a lane runs it: the settings request (when the board has one), the list

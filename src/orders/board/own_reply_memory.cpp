@@ -119,6 +119,96 @@ void KeepNoOrder(KeptVerdict& v, const KeptVerdict* was, bool known, quint64 rea
     v.askedAt = read;
 }
 
+const KeptVerdict* SaidFor(const KeptVerdict& v, const QString& number) {
+    if (v.number == number) return &v;
+    for (const KeptVerdict& other : v.others)
+        if (other.number == number) return &other;
+    return nullptr;
+}
+
+namespace {
+// A word of a reply alone, without what belongs to the record (what it holds, how a board shows
+// it, the roads that gave it, the other numbers' words).
+KeptVerdict wordOf(const KeptVerdict& v) {
+    KeptVerdict w = v;
+    w.held.clear();
+    w.heldFor.clear();
+    w.kind = KeptVerdict::None;
+    w.row = {};
+    w.roads = 0;
+    w.others.clear();
+    return w;
+}
+// The record takes `w` as its own word, keeping what belongs to the record.
+void takeWord(KeptVerdict& v, const KeptVerdict& w) {
+    KeptVerdict record = std::move(v);
+    v = wordOf(w);
+    v.held = std::move(record.held);
+    v.heldFor = std::move(record.heldFor);
+    v.kind = record.kind;
+    v.row = std::move(record.row);
+    v.roads = record.roads;
+    v.others = std::move(record.others);
+}
+void dropOther(KeptVerdict& v, const QString& number) {
+    std::erase_if(v.others, [&number](const KeptVerdict& o) { return o.number == number; });
+}
+}  // namespace
+
+KeptVerdict& SayingFor(KeptVerdict& v, const QString& number, KeptVerdict::Said said) {
+    if (v.number.isEmpty() || v.number == number || v.said == KeptVerdict::Said::Nothing) {
+        dropOther(v, number);
+        return v;
+    }
+    if (said == KeptVerdict::Said::Order && v.said != KeptVerdict::Said::Order) {
+        // The record is this number's order: its word comes first, the other's stays beside it.
+        dropOther(v, number);
+        v.others.push_back(wordOf(v));
+        return v;
+    }
+    for (KeptVerdict& other : v.others)
+        if (other.number == number) return other;
+    v.others.push_back({});
+    return v.others.back();
+}
+
+namespace {
+// What two roads heard of one record, number by number: the later word of each stands, and the
+// record's own is the later road's.
+void mergeWords(KeptVerdict& v, const KeptVerdict& in) {
+    const bool later = in.stamp >= v.stamp;
+    std::vector<KeptVerdict> words;
+    const auto take = [&words](const KeptVerdict& w) {
+        if (w.said == KeptVerdict::Said::Nothing && w.number.isEmpty()) return;
+        for (KeptVerdict& had : words)
+            if (had.number == w.number) {
+                if (w.stamp >= had.stamp) had = wordOf(w);
+                return;
+            }
+        words.push_back(wordOf(w));
+    };
+    take(v);
+    for (const KeptVerdict& o : v.others) take(o);
+    take(in);
+    for (const KeptVerdict& o : in.others) take(o);
+    QString first = later ? in.number : v.number;
+    if (!words.empty() && std::none_of(words.cbegin(), words.cend(), [&first](const KeptVerdict& w) { return w.number == first; }))
+        first = words.front().number;
+    if (words.empty() && later) takeWord(v, in);
+    v.others.clear();
+    for (const KeptVerdict& w : words) {
+        if (w.number == first)
+            takeWord(v, w);
+        else
+            v.others.push_back(w);
+    }
+    if (later) {
+        v.held = in.held;
+        v.heldFor = in.heldFor;
+    }
+}
+}  // namespace
+
 namespace OwnReplyMemory {
 
 KeptVerdicts Of(int board) {
@@ -149,20 +239,8 @@ void Keep(int board, ListRoad road, const KeptVerdicts& kept, bool whole) {
             continue;
         }
         KeptVerdict& v = *was;
-        // The later word on the record's reply stands, whichever road heard it.
-        if (it->stamp >= v.stamp) {
-            v.said = it->said;
-            v.number = it->number;
-            v.state = it->state;
-            v.settles = it->settles;
-            v.known = it->known;
-            v.emptyAnswers = it->emptyAnswers;
-            v.askedAt = it->askedAt;
-            v.failedLoad = it->failedLoad;
-            v.held = it->held;
-            v.heldFor = it->heldFor;
-            v.stamp = it->stamp;
-        }
+        // The later word on each number's reply stands, whichever road heard it.
+        mergeWords(v, *it);
         // How the record shows is the board's alone.
         if (road == ListRoad::Board) {
             v.kind = it->kind;

@@ -55,6 +55,11 @@ struct KeptVerdict {
     // When it was said (a count of the memory's writes): of the numbers whose replies held no
     // order, the one asked longest ago is asked again first.
     quint64 stamp = 0;
+    // What the replies of the record's other numbers said (a record that gives several, SaidFor):
+    // each number keeps its own word, so none is asked again because another's reply was heard
+    // later. The record's own word (the fields above) is the one of the order it is, where one is.
+    // Of these only the word's fields (`said` … `stamp`) are used.
+    std::vector<KeptVerdict> others;
 
     // How a board showed the record, where one did (the board's own word; none under other
     // settings): the row made of its own reply, a record that is not the order (its row, not
@@ -66,6 +71,11 @@ struct KeptVerdict {
     quint8 roads = 0;
 };
 using KeptVerdicts = QHash<quint64, KeptVerdict>;
+// What the reply of `number` said of the record `v` keeps (none: nothing yet).
+const KeptVerdict* SaidFor(const KeptVerdict& v, const QString& number);
+// Where the word of `number`'s reply is written in `v`: the record's own word unless another
+// number's stands there (the order the record is stays first).
+KeptVerdict& SayingFor(KeptVerdict& v, const QString& number, KeptVerdict::Said said);
 
 // The two roads that read a kind's list: a board's window and the poll of its kind.
 enum class ListRoad : quint8 { Board = 1, Poll = 2 };

@@ -398,10 +398,13 @@ BoardFindings& BoardFindingsOf(int board) {
 }
 
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
-                         std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
-                         const OwnOrderLoader& load, const ListResolution& by, QStringList* notLoaded,
-                         SettledNumbers* settledNumbers, QStringList* waiting, QStringList* typedNumbers) {
+                         std::vector<ListedRecord>& records, ListRead& read, const OwnOrderLoader& load,
+                         const ListResolution& by, QStringList* notLoaded, SettledNumbers* settledNumbers,
+                         QStringList* waiting) {
     const OrderRoad road = BoardRoad(kind);
+    const KeptVerdicts& kept = read.kept();
+    KeptVerdicts& keep = read.keep();
+    const bool checkAll = read.typing();
     SettledNumbers settledHere;
     SettledNumbers& numberSettled = settledNumbers ? *settledNumbers : settledHere;
     const auto several = [&records](size_t i) { return !records[i].several.isEmpty(); };
@@ -419,13 +422,11 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     std::vector<size_t> keptDropped;
     // Records whose number's reply held no order, and the records whose typer's reply held others.
     std::vector<std::pair<size_t, const KeptVerdict*>> noOrder;
-    std::vector<std::pair<size_t, const KeptVerdict*>> holding;
+    bool holding = false;
     const auto restore = [&](size_t i, const KeptVerdict& v) {
         keep.insert(RecordKey(records[i]), v);
         restored[i] = true;
     };
-    // Whether the program knows an order by the number, by any road, this board's last rows included.
-    const auto knows = [&](const QString& number) { return by.known.contains(number) || ProgramKnowsOrder(kind.index, number); };
     // What a record whose number answered empty or failed shows until its reply is read again: the
     // row its number showed, where one did; in a list that shows no sign of typing, its own values;
     // else nothing of it.
@@ -435,7 +436,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         p.time = cells.value(kind.own.timeColumn - 1);
         return RowStatesPhoneOrTime(p);
     };
-    QSet<QString> showingAsBefore, typedNamed;
+    QSet<QString> showingAsBefore;
     const auto keptNoOrder = [&](size_t i, bool saidNoOrder) {
         ListedRecord& r = records[i];
         if (const std::optional<BoardRow> shown = r.number.isEmpty() || !by.shownRow ? std::nullopt : by.shownRow(r.number)) {
@@ -449,16 +450,12 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             return;
         }
         // A record that states neither phone nor time points at no order, whatever the list.
-        if (!by.checkAll && !r.shaped && r.several.isEmpty() && statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts))
+        if (!checkAll && !r.shaped && r.several.isEmpty() && statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts))
             return;
         // Where the list shows typing, a number no road knows an order by may be only a customer's
         // text: it takes no row above the orders, and staff are told it once.
-        if (saidNoOrder && by.checkAll && r.several.isEmpty() && !r.number.isEmpty() && !knows(r.number)) {
+        if (saidNoOrder && r.several.isEmpty() && !r.number.isEmpty() && read.typedNumber(r.number)) {
             r.dropped = true;
-            if (!typedNamed.contains(r.number)) {
-                typedNamed.insert(r.number);
-                if (typedNumbers) *typedNumbers << r.number;
-            }
             return;
         }
         MarkUnreadRow(r.row, kind.wordColumn);
@@ -474,7 +471,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         const auto k = kept.constFind(RecordKey(r));
         if (k == kept.constEnd()) continue;
         const KeptVerdict& v = *k;
-        if (!v.held.isEmpty()) holding.emplace_back(i, &v);
+        holding = holding || !v.held.isEmpty();
         // A row made under other settings is made again; what the reply said stands.
         if (v.kind == KeptVerdict::OwnRow && by.rowsAgain) {
             KeptVerdict said = v;
@@ -532,14 +529,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     }
     // A number whose reply held no order is asked again by the one rule (AskedAgain): every one in a
     // list that shows no typing or that the program knows an order by, the others in turn.
-    QSet<QString> askAgain;
-    if (!noOrder.empty()) {
-        std::vector<NoOrderNumber> numbers;
-        numbers.reserve(noOrder.size());
-        for (const auto& [i, v] : noOrder)
-            numbers.push_back({v->number, v, knows(v->number), records[i].shaped || several(i) ? 0 : records[i].enclosed ? 2 : 1});
-        askAgain = AskedAgain(numbers, by.checkAll, by.read);
-    }
+    for (const auto& [i, v] : noOrder) read.noteNoOrder(v->number, v, records[i].shaped || several(i), records[i].enclosed);
+    const QSet<QString> askAgain = read.askedAgain();
     for (const auto& [i, v] : noOrder) {
         if (askAgain.contains(v->number)) continue;
         restore(i, *v);
@@ -548,31 +539,29 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     }
     // The one order of own loads, and what the typers' replies held at earlier reads: their
     // customers' text now too, before any number is weighed, while the typer's record stands.
-    OwnLoadOrder plan(by.list, by.records, by.leftOut, kOwnLoadAllowance);
+    OwnLoadOrder plan = read.loadOrder();
     // Where each record's text stands in the list, to find the records an own reply holds.
-    const auto listIndex = [&by](QStringView text) -> qsizetype {
+    const QList<QStringView>& listed = read.records();
+    const auto listIndex = [&listed](QStringView text) -> qsizetype {
         if (text.isNull()) return -1;
-        const auto at = std::lower_bound(by.records.cbegin(), by.records.cend(), text.data(),
+        const auto at = std::lower_bound(listed.cbegin(), listed.cend(), text.data(),
                                          [](QStringView r, const QChar* d) { return r.data() < d; });
-        return at != by.records.cend() && at->data() == text.data() ? qsizetype(at - by.records.cbegin()) : -1;
+        return at != listed.cend() && at->data() == text.data() ? qsizetype(at - listed.cbegin()) : -1;
     };
     // The records an own reply holds, by their place in the list: the customer's text, not orders.
     QHash<qsizetype, size_t> ofListIndex;
-    // Settles what a reply held; the typer's own records its text was found in (none: the list gives
-    // no such text).
-    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own, const QString& number) {
-        std::vector<size_t> pieces;
-        if (span.isEmpty() || by.records.isEmpty()) return pieces;
+    const auto recordAt = [&](qsizetype k) -> std::optional<size_t> {
         if (ofListIndex.isEmpty())
             for (size_t i = 0; i < records.size(); ++i)
-                if (const qsizetype k = listIndex(records[i].text); k >= 0) ofListIndex.insert(k, i);
-        std::vector<qsizetype> anchors;
-        for (const size_t i : own)
-            if (const qsizetype k = listIndex(records[i].text); k >= 0) anchors.push_back(k);
-        const HeldRecords found = plan.hold(span, anchors, number);
+                if (const qsizetype at = listIndex(records[i].text); at >= 0) ofListIndex.insert(at, i);
+        const auto h = ofListIndex.constFind(k);
+        return h == ofListIndex.constEnd() ? std::nullopt : std::optional<size_t>(*h);
+    };
+    // What a reply held, as the records show it; the typer's own records its text was found in.
+    const auto applyHeld = [&](const HeldRecords& found, const QString& number) {
         for (const qsizetype k : found.held) {
-            const auto h = ofListIndex.constFind(k);
-            if (h == ofListIndex.constEnd()) continue;
+            const std::optional<size_t> h = recordAt(k);
+            if (!h) continue;
             // The customer's text, not an order: it gives no number of its own, as a fragment.
             ListedRecord& r = records[*h];
             r.dropped = true;
@@ -586,8 +575,9 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         // the text begins in one piece of it and ends in another (the customer typed their own
         // fields around the copies), a piece that gives the number alone stands for the record and
         // any other such piece is its fragment.
+        std::vector<size_t> pieces;
         for (const qsizetype k : found.typers)
-            if (const auto t = ofListIndex.constFind(k); t != ofListIndex.constEnd()) pieces.push_back(*t);
+            if (const std::optional<size_t> t = recordAt(k)) pieces.push_back(*t);
         const auto alone = [&](size_t t) { return records[t].several.isEmpty() && records[t].number == number; };
         const auto stands = std::find_if(pieces.cbegin(), pieces.cend(), alone);
         for (const size_t t : pieces) {
@@ -608,31 +598,33 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         }
         return pieces;
     };
-    // A typer whose text no longer stands in the list as its reply held it typed something else
-    // since: its own reply is read again (one load), before any number its text gives.
-    // The text is looked for among every record of the typer's number, as when its reply came.
-    if (!holding.empty()) {
-        QHash<QString, std::vector<size_t>> recordsOf;
-        for (const auto& [i, v] : holding) recordsOf.insert(v->heldFor, {});
-        for (size_t i = 0; i < records.size(); ++i) {
-            if (records[i].dropped) continue;
-            if (const auto it = recordsOf.find(records[i].number); it != recordsOf.end()) it->push_back(i);
-            for (const QString& n : records[i].several)
-                if (const auto it = recordsOf.find(n); it != recordsOf.end()) it->push_back(i);
-        }
-        QSet<QString> settledBy;
-        for (const auto& [i, v] : holding) {
-            if (settledBy.contains(v->heldFor)) continue;
-            if (!settleHeld(v->held, recordsOf.value(v->heldFor), v->heldFor).empty()) {
-                settledBy.insert(v->heldFor);
-                continue;
-            }
-            OwnReplyMemory::Forget(kind.index, RecordKey(records[i]));
-            keep.remove(RecordKey(records[i]));
-            restored[i] = settled[i] = false;
-            eligible[i] = !records[i].dropped;
-        }
-    }
+    // Settles what a reply loaded now held (none where the list gives no such text).
+    const auto settleHeld = [&](QStringView span, const std::vector<size_t>& own, const QString& number) {
+        if (span.isEmpty() || listed.isEmpty()) return std::vector<size_t>();
+        std::vector<qsizetype> anchors;
+        for (const size_t i : own)
+            if (const qsizetype k = listIndex(records[i].text); k >= 0) anchors.push_back(k);
+        return applyHeld(plan.hold(span, anchors, number), number);
+    };
+    // What typers' replies held at earlier reads, before any number is weighed; a typer whose text
+    // changed since is read again (one load) before any number its text gives.
+    if (holding && !listed.isEmpty())
+        read.holdAgain(
+            plan,
+            [&](const QString& number) {
+                std::vector<qsizetype> of;
+                for (size_t i = 0; i < records.size(); ++i)
+                    if (!records[i].dropped && (records[i].number == number || records[i].several.contains(number)))
+                        if (const qsizetype k = listIndex(records[i].text); k >= 0) of.push_back(k);
+                return of;
+            },
+            [&](const QString& number, const HeldRecords& found) { applyHeld(found, number); },
+            [&](qsizetype k) {
+                const std::optional<size_t> i = recordAt(k);
+                if (!i) return;
+                restored[*i] = settled[*i] = false;
+                eligible[*i] = !records[*i].dropped;
+            });
     // A record dropped for another of its order stays so only while that other stands as it was
     // kept: where the other's text changed (a typed record's minutes left), both are weighed again,
     // or the one left would stand in its place with what it claims.
@@ -667,7 +659,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     std::vector<bool> doubtful(records.size(), false);
     for (size_t i = 0; i < records.size(); ++i) {
         const ListedRecord& r = records[i];
-        doubtful[i] = eligible[i] && (by.checkAll || r.shaped || settled[i] || by.inDoubt.contains(r.number) ||
+        doubtful[i] = eligible[i] && (checkAll || r.shaped || settled[i] || by.inDoubt.contains(r.number) ||
                                       askAgain.contains(r.number) ||
                                       (!r.known && !statesPhoneOrTime(r.facts.isEmpty() ? r.row.cells : r.facts)));
     }
@@ -762,7 +754,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         }
         askAgainLater[i] = true;
         if (leftUnread[i].isEmpty()) leftUnread[i] = number;
-        if (saidNoOrder && !knows(number))
+        if (saidNoOrder && !read.knows(number))
             noOrderOf[i] << number;
         else
             onlyNoOrder[i] = false;
@@ -787,7 +779,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             n.typersPiece = n.typersPiece && (records[i].shaped || several(i));
             if (const qsizetype k = listIndex(records[i].text); k >= 0) n.at.push_back(k);
         }
-        const bool known = by.known.contains(number) || KnownOrderNumber(kind.index, number);
+        const bool known = read.knows(number);
         n.inside = n.inside && !known;
         n.maybeTail = n.maybeTail && !n.inside && !known;
         plan.add(std::move(n));
@@ -857,27 +849,10 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 const bool holds = !records[i].dropped &&
                                    std::find(typersOfNumber.cbegin(), typersOfNumber.cend(), i) != typersOfNumber.cend();
                 if (!spoken && !holds) continue;
-                KeptVerdict& v = keep[RecordKey(records[i])];
-                // A record of several numbers keeps the word of the one it stands for.
-                if (spoken && (v.said == KeptVerdict::Said::Nothing || said[i] == KeptVerdict::Said::Order || !stood[i])) {
-                    v.said = said[i];
-                    v.number = number;
-                    v.state = said[i] == KeptVerdict::Said::Order ? state : QString();
-                    v.settles = numberSettled.contains(number);
-                    v.known = false;
-                    if (said[i] == KeptVerdict::Said::NoOrder) {
-                        const auto was = kept.constFind(RecordKey(records[i]));
-                        KeepNoOrder(v, was == kept.constEnd() ? nullptr : &*was, knows(number), by.read);
-                        v.failedLoad = failedLoad;
-                    }
-                    v.stamp = stamp;
-                }
-                if (holds) {
-                    v.held = typedSpan.toString();
-                    v.heldFor = number;
-                    v.stamp = std::max(v.stamp, stamp);
-                    if (v.number.isEmpty()) v.number = number;
-                }
+                const quint64 key = RecordKey(records[i]);
+                // A record of several numbers keeps each one's word, the one it stands for first.
+                if (spoken) read.say(key, said[i], number, state, numberSettled.contains(number), stamp, failedLoad);
+                if (holds) read.sayHeld(key, number, typedSpan.toString(), stamp);
             }
         });
         if (own.whole) {
@@ -1041,13 +1016,9 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
             continue;
         }
         r.row.pointer = leftUnread[i].isEmpty() ? r.several.front() : leftUnread[i];
-        if (askAgainLater[i] && onlyNoOrder[i] && by.checkAll && !noOrderOf[i].isEmpty()) {
+        if (askAgainLater[i] && onlyNoOrder[i] && checkAll && !noOrderOf[i].isEmpty()) {
             r.dropped = true;
-            for (const QString& n : std::as_const(noOrderOf[i]))
-                if (!typedNamed.contains(n)) {
-                    typedNamed.insert(n);
-                    if (typedNumbers) *typedNumbers << n;
-                }
+            for (const QString& n : std::as_const(noOrderOf[i])) read.typedNumber(n);
         } else if (askAgainLater[i]) {
             MarkUnreadRow(r.row, kind.wordColumn);
         } else {

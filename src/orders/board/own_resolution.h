@@ -4,6 +4,7 @@
 #include "orders/board/own_load_order.h"
 #include "orders/board/own_order.h"
 #include "orders/board/own_reply_memory.h"
+#include "orders/board/list_read.h"
 #include "common/order_identity.h"
 
 #include <QDate>
@@ -75,29 +76,15 @@ bool OwnReplyOfListDays(const BoardKind& kind, const ListDays& days, const QStri
 struct ListResolution {
     ListDays days;
     QSet<QString> inDoubt;  // numbers the poll found disowned or shaped: settled like a number given twice
-    // The list shows a sign of typing (ListShowsTyping): every record is checked against its
-    // order's own reply before its values show.
-    bool checkAll = false;
     QString select;  // the list's state selection ("all", or the state word it lists)
-    // The numbers the board showed read at its last load: with those any road of the program
-    // knows (KnownOrderNumber), never taken for numbers only typed records give.
-    QSet<QString> known;
-    // The numbers an earlier read left out: first of the few loads numbers inside values take.
-    QSet<QString> leftOut;
     // Whether the numbers only typed text gives load now: a board's whole load shows what stands
     // outside values first, and loads them in a second step.
     bool insideNow = true;
     // The rows made from own replies are made again (the settings they were made under changed).
     bool rowsAgain = false;
-    // The read of the board's list this is (OwnReplyMemory::NextRead), and the row that showed the
-    // order of a number at the board's last load (none: no such row): an order whose own load answers
-    // empty or fails shows what it showed until its reply is read again.
-    quint64 read = 0;
+    // The row that showed the order of a number at the board's last load (none: no such row): an
+    // order whose own load answers empty or fails shows what it showed until its reply is read again.
     std::function<std::optional<BoardRow>(const QString& number)> shownRow;
-    // The list and its records as the reader cut them, where the records' texts stand: an own
-    // reply that holds records in a value settles them (RecordsHeldBy).
-    QStringView list;
-    QList<QStringView> records;
 };
 
 // Whether a list shows a sign that a customer's text shaped it: a record a value's text shaped, a
@@ -124,11 +111,11 @@ BoardFindings& BoardFindingsOf(int board);
 
 // Settles every number given in more than one record, in a record that could not be read, in a
 // record that states neither phone nor time, or that the poll found in doubt (every number, where
-// the list shows a sign of typing), by its own reply, at most one load a number and none for a
-// record what the memory kept names (`kept`, by RecordKey: what either road heard of it); the
-// verdicts reached, and those of `kept` it used, go into `keep`. A number whose reply held no order
-// or failed is asked again by the one rule (AskedAgain, at `by.read`), and its records show what
-// they showed meanwhile. The rows of the records change in place: the record the own reply agrees with
+// the list shows a sign of typing, ListRead::typing), by its own reply, at most one load a number and
+// none for a record what `read` kept names (by RecordKey: what either road heard of it); the verdicts
+// reached, and those kept it used, go into what `read` keeps. A number whose reply held no order or
+// failed is asked again by the one rule (ListRead::askedAgain), and its records show what they
+// showed meanwhile. The rows of the records change in place: the record the own reply agrees with
 // takes the row made from that reply (so no value a customer typed shows or counts), with the cells
 // only the list gives where the records alike give them and the reply is one the list would show;
 // a forgery is marked unread. Where several records agree, one row stands and the others are
@@ -145,20 +132,20 @@ BoardFindings& BoardFindingsOf(int board);
 // the list in a value settles them as its customer's text (RecordsHeldBy), at this read and every
 // later one while the typer's record stands: no load, no row, no notice. A number only records
 // inside another record's value give waits for every other, and of such numbers at most
-// kOwnLoadAllowance load (`by.leftOut` first): one beyond them is not loaded, its records make no
+// kOwnLoadAllowance load (those the last read left out first): one beyond them is not loaded, its records make no
 // row (nor keep a verdict), and it goes into `notLoaded` for staff to be told. Without
 // `by.insideNow` none of them loads: their records make no row yet, and they go into `waiting`. The
 // count a list gives bounds nothing: each order costs one load at most, however many records its
 // customer types.
 // Where the list shows typing, a record of one number whose own reply held no order, or could not
-// be had, and that no road knows an order by takes no row: it goes into `typedNumbers`, named once.
+// be had, and that no road knows an order by takes no row: it is named once (ListRead::typedNumbers).
 // The number of own loads made; `settled` gets the numbers whose own replies settled them (their
 // order found in a record, or left out of every notice by OrderLeftUnread).
 using SettledNumbers = QSet<QString>;
 int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(const QString&)>& format,
-                         std::vector<ListedRecord>& records, const KeptVerdicts& kept, KeptVerdicts& keep,
-                         const OwnOrderLoader& load, const ListResolution& by = {}, QStringList* notLoaded = nullptr,
-                         SettledNumbers* settled = nullptr, QStringList* waiting = nullptr, QStringList* typedNumbers = nullptr);
+                         std::vector<ListedRecord>& records, ListRead& read, const OwnOrderLoader& load,
+                         const ListResolution& by = {}, QStringList* notLoaded = nullptr, SettledNumbers* settled = nullptr,
+                         QStringList* waiting = nullptr);
 
 // Whether some record stands inside another record's value, so that what the board knows of a
 // number (ListResolution::known) may weigh. One pass over the records.

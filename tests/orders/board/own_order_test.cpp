@@ -589,14 +589,18 @@ TEST(OwnOrder, ABoardLoadsEveryNumberOutsideValuesAndAFewInsideThemThoseLeftOutF
         return out;
     };
     ListResolution by;
-    by.checkAll = true;
+    const auto typedList = [&kind] {
+        ListRead read(kind.index, ListRoad::Board);
+        read.setTyping(true);
+        return read;
+    };
     // The first step of a whole load: the four outside values only.
     {
         by.insideNow = false;
         std::vector<ListedRecord> first = records();
-        KeptVerdicts keep;
+        ListRead read = typedList();
         QStringList notLoaded, waiting;
-        EXPECT_EQ(ResolveListedNumbers(kind, {}, first, {}, keep, load, by, &notLoaded, nullptr, &waiting), 4);
+        EXPECT_EQ(ResolveListedNumbers(kind, {}, first, read, load, by, &notLoaded, nullptr, &waiting), 4);
         EXPECT_EQ(loaded, numbers(5000 + inside - 1, 4));
         EXPECT_EQ(notLoaded, QStringList());
         EXPECT_EQ(waiting, numbers(5000, inside - 1));
@@ -605,17 +609,18 @@ TEST(OwnOrder, ABoardLoadsEveryNumberOutsideValuesAndAFewInsideThemThoseLeftOutF
         by.insideNow = true;
     }
     std::vector<ListedRecord> first = records();
-    KeptVerdicts keep;
+    ListRead read = typedList();
     QStringList notLoaded;
-    EXPECT_EQ(ResolveListedNumbers(kind, {}, first, {}, keep, load, by, &notLoaded), 8);
+    EXPECT_EQ(ResolveListedNumbers(kind, {}, first, read, load, by, &notLoaded), 8);
     EXPECT_EQ(loaded, numbers(5000 + inside - 1, 4) + numbers(5000, 4));
     EXPECT_EQ(notLoaded, numbers(5004, 2));
     // The next read: what was left out comes first of the few.
     loaded.clear();
-    by.leftOut = QSet<QString>(notLoaded.cbegin(), notLoaded.cend());
+    ListRead again = typedList();
+    again.setLeftOut(QSet<QString>(notLoaded.cbegin(), notLoaded.cend()));
     std::vector<ListedRecord> next = records();
     QStringList notLoadedNext;
-    EXPECT_EQ(ResolveListedNumbers(kind, {}, next, {}, keep, load, by, &notLoadedNext), 8);
+    EXPECT_EQ(ResolveListedNumbers(kind, {}, next, again, load, by, &notLoadedNext), 8);
     EXPECT_EQ(loaded.mid(4), numbers(5004, 2) + numbers(5000, 2));
     NoteKnownOrderNumbers(kind.index, KnownRoad::Poll, {});
 }
@@ -649,17 +654,16 @@ TEST(OwnOrder, ANumberWhoseReplyHeldNoOrderIsAskedAgainByTheOneRule) {
     };
     for (const bool typing : {true, false}) {
         SCOPED_TRACE(typing ? "a list that shows typing" : "a list that shows none");
-        ListResolution by;
-        by.checkAll = typing;
         KeptVerdicts kept = first;
         std::map<QString, std::vector<int>> askedAt;
         constexpr int reads = 40;
         for (int read = 1; read <= reads; ++read) {
-            by.read = quint64(read);
+            ListRead listRead(kind.index, ListRoad::Board, {}, {}, quint64(read));
+            listRead.setTyping(typing);
+            listRead.setKept(kept);
             std::vector<ListedRecord> now = records;
-            KeptVerdicts keep;
             loaded.clear();
-            const int loads = ResolveListedNumbers(kind, {}, now, kept, keep, load, by);
+            const int loads = ResolveListedNumbers(kind, {}, now, listRead, load);
             int typed = 0;
             for (const QString& n : loaded) {
                 askedAt[n].push_back(read);
@@ -667,7 +671,7 @@ TEST(OwnOrder, ANumberWhoseReplyHeldNoOrderIsAskedAgainByTheOneRule) {
             }
             EXPECT_EQ(loads, int(loaded.size()));
             EXPECT_LE(typed, typing ? 1 : 3) << "read " << read;
-            kept = keep;
+            kept = listRead.keep();
         }
         for (int n = 7000; n < 7006; ++n) {
             const std::vector<int>& at = askedAt[QString::number(n)];
@@ -713,6 +717,53 @@ TEST(OwnOrder, WhatOwnRepliesSaidGoesWithTheStoresSession) {
         OwnReplyMemory::Keep(kind.index, ListRoad::Poll, said, true);
     }
     EXPECT_FALSE(OwnReplyMemory::Holds(kind.index));
+}
+
+// A record that gives two numbers (a customer typed another order's number into it) keeps each
+// one's word, whichever road heard it and in whichever order: neither is asked again because the
+// other's reply was heard later, and the word of the order the record is comes first.
+TEST(OwnOrder, EachNumberARecordGivesKeepsItsOwnWordOverBothRoads) {
+    const BoardKind& kind = TakeoutBoardKind();
+    const QString list = QStringLiteral("<menurzzs>num[7301]num memo[x]memo num[7302]num</menurzzs>");
+    const QList<QStringView> records{QStringView(list).sliced(10, list.size() - 21)};
+    using Said = KeptVerdict::Said;
+    for (const bool orderFirst : {true, false}) {
+        SCOPED_TRACE(orderFirst ? "the order's reply heard first" : "the order's reply heard last");
+        OwnReplyMemory::Forget(kind.index);
+        {
+            ListRead poll(kind.index, ListRoad::Poll, list, records);
+            const quint64 key = poll.key(0);
+            const auto order = [&] { poll.say(key, Said::Order, QStringLiteral("7301"), QStringLiteral("대기"), true, OwnReplyMemory::NextStamp()); };
+            const auto none = [&] { poll.say(key, Said::NoOrder, QStringLiteral("7302"), {}, false, OwnReplyMemory::NextStamp()); };
+            if (orderFirst) {
+                order();
+                none();
+            } else {
+                none();
+                order();
+            }
+            poll.store(true);
+        }
+        {
+            ListRead board(kind.index, ListRoad::Board, list, records);
+            const quint64 key = board.key(0);
+            ASSERT_NE(board.of(key, QStringLiteral("7301")), nullptr);
+            ASSERT_NE(board.of(key, QStringLiteral("7302")), nullptr);
+            EXPECT_EQ(board.of(key, QStringLiteral("7301"))->said, Said::Order);
+            EXPECT_EQ(board.of(key, QStringLiteral("7302"))->said, Said::NoOrder);
+            EXPECT_EQ(board.keptOf(key)->number, QStringLiteral("7301"));
+            // The board hears the typed number's reply again: the order's word stays.
+            board.say(key, Said::NoOrder, QStringLiteral("7302"), {}, false, OwnReplyMemory::NextStamp());
+            board.store(true);
+        }
+        ListRead again(kind.index, ListRoad::Poll, list, records);
+        const quint64 key = again.key(0);
+        ASSERT_NE(again.of(key, QStringLiteral("7302")), nullptr);
+        EXPECT_EQ(again.of(key, QStringLiteral("7302"))->emptyAnswers, 2);
+        ASSERT_NE(again.of(key, QStringLiteral("7301")), nullptr);
+        EXPECT_EQ(again.of(key, QStringLiteral("7301"))->said, Said::Order);
+    }
+    OwnReplyMemory::Forget(kind.index);
 }
 
 }  // namespace own_order_test

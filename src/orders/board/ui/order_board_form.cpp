@@ -1098,7 +1098,7 @@ void OrderBoardForm::loadTypedNumbers(BoardLoadJob job, const BoardLoadResult& f
                                       std::shared_ptr<PendingBoardLoad> pending) {
     const auto index = static_cast<size_t>(m_kind.index);
     job.listRead = first.listRead;
-    job.resolution.read = first.read;
+    job.read = first.read;
     job.settingsRead = first.settingsReply;
     job.reformat = false;
     job.shown = m_shown;
