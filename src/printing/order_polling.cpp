@@ -131,7 +131,7 @@ struct PolledOrder {
     bool disowned = false;          // its own reply said no such order, or another one
     bool unread = false;            // disowned, and counted with the list's unread records (OrderLeftUnread)
     qsizetype record = -1;          // the record that gave it, in PollList::records (none: a number its own reply resolved)
-    bool notLoaded = false;         // inside a value, beyond the few loads such numbers take: nothing is done with it
+    bool notLoaded = false;         // beyond the loads one read takes (OwnLoadOrder): nothing is done with it
     // Its record stands inside the value of an order whose own reply holds it: that customer's
     // text, no order. Nothing is done with it and nothing names it.
     bool typed = false;
@@ -939,6 +939,11 @@ void takeOwnReply(OwnLoads& loads, PolledOrder& order, ListRead& read) {
         order.typed = true;
         return;
     }
+    // Past what the list's records allow one read: named, and loaded first at the next poll.
+    if (taken.what == OwnLoadOrder::What::Beyond) {
+        order.notLoaded = true;
+        return;
+    }
     if (taken.own.answered && loads.holdFound(order.orderNo))
         read.sayHeld(read.key(order.record), order.orderNo, taken.own.typedSpan, OwnReplyMemory::NextStamp());
     order.own = std::move(taken.own);
@@ -967,7 +972,7 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
     };
     const auto came = [&loads, &read](PolledOrder* order, QDeadlineTimer until) {
         // An order whose number its own reply resolved came with it.
-        if (order->own || order->typed) return true;
+        if (order->own || order->typed || order->notLoaded) return true;
         if (!loads.came(order->loadIndex, until)) return false;
         takeOwnReply(loads, *order, read);
         return true;
@@ -976,12 +981,12 @@ void acceptWaitingOrders(const OrderPollKind& kind, const std::vector<PolledOrde
         // The next reply, and those of the orders after it that came meanwhile or come soon:
         // each group costs a flush, and none waits long for its last replies.
         size_t end = next;
-        if (!waiting[end]->own && !waiting[end]->typed) takeOwnReply(loads, *waiting[end], read);
+        if (!waiting[end]->own && !waiting[end]->typed && !waiting[end]->notLoaded) takeOwnReply(loads, *waiting[end], read);
         for (++end; end < waiting.size(); ++end)
             if (!came(waiting[end], QDeadlineTimer(end - next < kAcceptGroup ? kAcceptGroupGapMs : 0))) break;
         std::vector<PolledOrder*> acceptable;
         for (size_t i = next; i < end; ++i)
-            if (!waiting[i]->typed && settleOrder(kind, *waiting[i], true, oldest, handMark, registrations, batch, read))
+            if (!waiting[i]->typed && !waiting[i]->notLoaded && settleOrder(kind, *waiting[i], true, oldest, handMark, registrations, batch, read))
                 acceptable.push_back(waiting[i]);
         batch.flush();
         sinceFlush.restart();

@@ -6,7 +6,7 @@
 
 OwnLoadOrder::OwnLoadOrder(QStringView list, const QList<QStringView>& records, QSet<QString> leftOut, int allowance)
     : m_list(list), m_records(records), m_leftOut(std::move(leftOut)), m_allowance(allowance),
-      m_held(size_t(records.size()), false) {}
+      m_loaded(size_t(records.size()), false), m_held(size_t(records.size()), false) {}
 
 size_t OwnLoadOrder::add(Number number) {
     // Every number comes before the first step: the order is arranged once.
@@ -18,10 +18,36 @@ size_t OwnLoadOrder::add(Number number) {
 void OwnLoadOrder::arrange() {
     if (m_arranged) return;
     m_arranged = true;
+    // A shaped record may give any number of numbers, its typer's own among them where the server
+    // writes a record's number: at one of its edges. Those two go first as its typer's pieces, and
+    // the others only after every number a record of its own gives, so no typed number waits in
+    // front of an order however many a customer types into one record.
+    std::vector<bool> typersFirst(m_numbers.size(), false);
+    {
+        std::vector<std::pair<size_t, size_t>> edges(size_t(m_records.size()), {m_numbers.size(), m_numbers.size()});
+        for (size_t j = 0; j < m_numbers.size(); ++j) {
+            if (!m_numbers[j].typersPiece) continue;
+            typersFirst[j] = m_numbers[j].at.empty();
+            for (const qsizetype i : m_numbers[j].at) {
+                if (i < 0 || i >= m_records.size()) {
+                    typersFirst[j] = true;
+                    continue;
+                }
+                auto& [first, last] = edges[size_t(i)];
+                if (first == m_numbers.size()) first = j;
+                last = j;
+            }
+        }
+        for (const auto& [first, last] : edges)
+            for (const size_t j : {first, last})
+                if (j < m_numbers.size()) typersFirst[j] = true;
+    }
     // Inside values, a typer's piece first of the few such loads: its reply settles the rest.
-    const auto rank = [this](size_t j) {
+    const auto rank = [this, &typersFirst](size_t j) {
         const Number& n = m_numbers[j];
-        return n.inside ? (n.typersPiece ? 3 : m_leftOut.contains(n.number) ? 4 : 5) : n.typersPiece ? 0 : n.maybeTail ? 2 : 1;
+        if (n.inside) return n.typersPiece ? 4 : m_leftOut.contains(n.number) ? 5 : 6;
+        if (n.typersPiece) return typersFirst[j] ? 0 : 3;
+        return n.maybeTail ? 2 : 1;
     };
     m_order.resize(m_numbers.size());
     for (size_t j = 0; j < m_order.size(); ++j) m_order[j] = j;
@@ -30,7 +56,7 @@ void OwnLoadOrder::arrange() {
         if (ra != rb) return ra < rb;
         // Outside values, the list's order (a possible tail's from the end); inside them, the order
         // they were met in.
-        if (ra >= 3) return false;
+        if (ra >= 4) return false;
         const qsizetype fa = m_numbers[a].at.empty() ? -1 : m_numbers[a].at.front();
         const qsizetype fb = m_numbers[b].at.empty() ? -1 : m_numbers[b].at.front();
         return ra == 2 ? fa > fb : fa < fb;
@@ -48,10 +74,17 @@ std::optional<OwnLoadOrder::Step> OwnLoadOrder::next(bool inside) {
     }
     if (n.inside && !inside) return std::nullopt;
     ++m_next;
-    if (n.inside && m_insideLoads++ >= m_allowance) {
+    // The loads of a read are bounded by the list itself: one a record that no typer's reply holds
+    // (a record loaded before a reply held it counts as loaded), and the few beyond them. A number
+    // past that waits for a later read, first of those then.
+    const bool pastList = !m_records.isEmpty() && m_loads >= m_records.size() - m_heldUnloaded + m_allowance;
+    if (pastList || (n.inside && m_insideLoads++ >= m_allowance)) {
         m_notLoaded << n.number;
         return Step{j, What::Beyond};
     }
+    ++m_loads;
+    for (const qsizetype i : n.at)
+        if (i >= 0 && size_t(i) < m_loaded.size()) m_loaded[size_t(i)] = true;
     return Step{j, What::Load};
 }
 
@@ -69,6 +102,7 @@ HeldRecords OwnLoadOrder::hold(QStringView span, const std::vector<qsizetype>& a
     for (const qsizetype h : held.held) {
         if (m_held[size_t(h)]) continue;
         m_held[size_t(h)] = true;
+        if (!m_loaded[size_t(h)]) ++m_heldUnloaded;
         found.held.push_back(h);
     }
     if (m_typerOf.empty() && !held.typers.empty()) m_typerOf.resize(m_held.size());

@@ -21,7 +21,10 @@
 // a typer's tail as well as a typed copy before it (ListedNumbers::maybeTail) loads after the other
 // numbers outside values, the last in the list first: the tail stands after the copies it closes,
 // and its reply settles them before they are reached. So each order costs one load at most, however
-// many records its customer types, and no typed number waits in front of an order.
+// many records its customer types, and no typed number waits in front of an order. Whatever the
+// form of the typing, the loads of one read are at most the records no typer's reply holds plus the
+// allowance; a number past that is named and loads first at a later read, as one beyond the
+// allowance does.
 class OwnLoadOrder {
 public:
     struct Number {
@@ -79,6 +82,9 @@ private:
     bool m_arranged = false;
     size_t m_next = 0;
     int m_insideLoads = 0;
+    qsizetype m_loads = 0;         // the loads given so far
+    std::vector<bool> m_loaded;    // by record: a number of it was loaded
+    qsizetype m_heldUnloaded = 0;  // the records a typer's reply holds that no load was given for
     std::vector<bool> m_held;
     std::vector<QString> m_typerOf;  // by record: the number whose typer's own record it is
     QSet<QString> m_found;           // the numbers whose replies' text the list gives
