@@ -1374,10 +1374,11 @@ TEST_F(GeneratedLists, ATypersRecordCostsItsOwnLoadWhenItFailsOrItsTextChanges) 
     }
 }
 
-// Two customers each type 4,000 copies of their own record into their memo, written first in every
-// record (one never closing it, one running it on), beside eighteen waiting orders, automatic
-// acceptance on: the first poll accepts every waiting order, each once, loading each typer's number
-// once and no copy's, however many records give a typer's number.
+// Four customers each type 4,000 copies of their own record into their memo, written first in every
+// record (never closing it, running it on, reopening it, typing their own fields around the copies),
+// beside sixteen waiting orders, automatic acceptance on: the first poll accepts every waiting order,
+// each once, loading each typer's number once and no copy's, however many records give a typer's
+// number.
 TEST_F(GeneratedLists, CopiesOfTypersOwnRecordsStallNoAcceptance) {
     useProgramFolders();
     kTOTakeToAccept.write(1);
@@ -1387,7 +1388,8 @@ TEST_F(GeneratedLists, CopiesOfTypersOwnRecordsStallNoAcceptance) {
     for (Order& o : typed) o.state = "대기";
     writeFieldsAt(typed, "memo", 0, 1, 5);
     const std::string detail = b.kind.own.detailPath.toStdString(), key = b.kind.own.numberKey.toStdString();
-    const size_t typers[] = {4, 11};
+    const size_t typers[] = {2, 7, 11, 16};
+    const TypedForm forms[] = {TypedForm::NeverClosed, TypedForm::RunOn, TypedForm::Reopened, TypedForm::OwnFields};
     std::vector<std::string> own(std::size(typers));
     server.withStore([&](FakeStore& f) {
         b.write(f, typed);
@@ -1395,7 +1397,7 @@ TEST_F(GeneratedLists, CopiesOfTypersOwnRecordsStallNoAcceptance) {
     });
     for (size_t t = 0; t < std::size(typers); ++t)
         typed[typers[t]].fields["memo"] =
-            typedValue(t == 0 ? TypedForm::NeverClosed : TypedForm::RunOn, std::vector<std::string>(4000, own[t]), "memo", own[t]);
+            typedValue(forms[t], std::vector<std::string>(4000, own[t]), "memo", own[t]);
     server.withStore([&](FakeStore& f) { b.write(f, typed); });
     const size_t asked = server.requests().size();
     PollTakeoutOrders();
@@ -1403,19 +1405,19 @@ TEST_F(GeneratedLists, CopiesOfTypersOwnRecordsStallNoAcceptance) {
     server.withStore([&](FakeStore& f) {
         for (const Order& o : b.read(f))
             for (size_t i = 0; i < typed.size(); ++i)
-                if (o.num == typed[i].num && i != typers[0] && i != typers[1]) {
+                if (o.num == typed[i].num && std::find(std::begin(typers), std::end(typers), i) == std::end(typers)) {
                     accepted += o.state == "접수";
                     EXPECT_EQ(o.state, "접수") << o.num;
                 }
     });
-    EXPECT_EQ(accepted, int(typed.size()) - 2);
+    EXPECT_EQ(accepted, int(typed.size() - std::size(typers)));
     std::map<QString, int> loads;
     const std::vector<FakeRequest> requests = server.requests();
     for (size_t q = asked; q < requests.size(); ++q)
         if (requests[q].path == detail) ++loads[requests[q].qfield(key)];
     for (const auto& [number, n] : loads) EXPECT_EQ(n, 1) << number.toStdString();
     EXPECT_LE(int(loads.size()), int(typed.size()) + kOwnLoadAllowance);
-    std::cout << "[ typers' own copies ] 2 x 4,000 copies beside " << typed.size() - 2 << " waiting orders: " << accepted
+    std::cout << "[ typers' own copies ] 4 x 4,000 copies beside " << typed.size() - std::size(typers) << " waiting orders: " << accepted
               << " accepted at the first poll, " << loads.size() << " own loads" << std::endl;
 }
 
