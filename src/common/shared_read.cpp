@@ -1,11 +1,13 @@
 #include "common/shared_read.h"
 
 #include "common/background.h"
+#include "common/reset.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QWaitCondition>
 
+#include <deque>
 #include <memory>
 
 namespace {
@@ -15,27 +17,83 @@ struct InFlight {
     ServerReply reply;
 };
 
+// A whole reply to a request sent at `sent` (a count of the requests sent here and the marks taken).
+struct Came {
+    quint64 sent = 0;
+    ServerReply reply;
+};
+
+// How many whole replies are kept for the reads that began before them, and how much text: a list
+// read asks for one reply a listed order at most, and a typer's reply may be megabytes.
+constexpr qsizetype kKeptReplies = 4096;
+constexpr qsizetype kKeptChars = 8 * 1024 * 1024;
+
 struct Reads {
     QMutex lock;
     QWaitCondition came;
     QHash<QString, std::shared_ptr<InFlight>> inFlight;
+    QHash<QString, Came> recent;
+    std::deque<std::pair<quint64, QString>> recentOrder;  // (sent, key), oldest first
+    qsizetype recentChars = 0;
+    quint64 sent = 0;
     int waiting = 0;
 };
 Reads& reads() {
     static Reads r;
     return r;
 }
+const GlobalReset resetSharedReads("shared reads", [] {
+    Reads& r = reads();
+    const QMutexLocker locked(&r.lock);
+    r.recent.clear();
+    r.recentOrder.clear();
+    r.recentChars = 0;
+});
+
+// With the lock held: a whole reply is kept for the reads that began before it was asked for.
+void keepRecent(Reads& r, const QString& key, quint64 sent, const ServerReply& reply) {
+    if (const auto was = r.recent.constFind(key); was != r.recent.constEnd()) {
+        r.recentChars -= was->reply.text.size();
+        r.recent.erase(was);
+    }
+    if (!reply.ok() || reply.text.trimmed().isEmpty() || reply.text.size() > kKeptChars) return;
+    r.recent.insert(key, Came{sent, reply});
+    r.recentOrder.emplace_back(sent, key);
+    r.recentChars += reply.text.size();
+    while (!r.recentOrder.empty() && (r.recent.size() > kKeptReplies || r.recentChars > kKeptChars)) {
+        const auto [at, oldest] = r.recentOrder.front();
+        r.recentOrder.pop_front();
+        // Only the entry this place in the order stands for: one asked again since has its own.
+        if (const auto it = r.recent.constFind(oldest); it != r.recent.constEnd() && it->sent == at) {
+            r.recentChars -= it->reply.text.size();
+            r.recent.erase(it);
+        }
+    }
+    // Places whose entries went or were replaced are dropped as they reach the front; the order
+    // never holds more than a bound over what is kept.
+    if (r.recentOrder.size() > size_t(2 * kKeptReplies)) {
+        std::deque<std::pair<quint64, QString>> live;
+        for (const auto& [at, k] : r.recentOrder)
+            if (const auto it = r.recent.constFind(k); it != r.recent.constEnd() && it->sent == at) live.emplace_back(at, k);
+        r.recentOrder.swap(live);
+    }
+}
 
 }  // namespace
 
-ServerReply SharedServerRead(const QString& routine, const QString& path, const RequestBody& body, const QString& channel) {
+ServerReply SharedServerRead(const QString& routine, const QString& path, const RequestBody& body, const QString& channel,
+                             quint64 since) {
     // The interface thread never waits on a lane's request: it asks for itself.
     if (OnInterfaceThread()) return ServerPost(routine, path, body, channel);
     const QString key = QString::number(body.session()) + u'|' + path + u'?' + body.text();
     Reads& r = reads();
     std::shared_ptr<InFlight> mine;
+    quint64 sent = 0;
     {
         QMutexLocker locked(&r.lock);
+        // Another road's whole reply, asked for after this read began.
+        if (const auto it = r.recent.constFind(key); since > 0 && it != r.recent.constEnd() && it->sent > since)
+            return it->reply;
         if (const auto it = r.inFlight.constFind(key); it != r.inFlight.constEnd()) {
             const std::shared_ptr<InFlight> theirs = *it;
             // The other road's request has its own limits; this wait ends with it, or at a stop.
@@ -47,6 +105,7 @@ ServerReply SharedServerRead(const QString& routine, const QString& path, const 
         }
         mine = std::make_shared<InFlight>();
         r.inFlight.insert(key, mine);
+        sent = ++r.sent;
     }
     const ServerReply reply = ServerPost(routine, path, body, channel);
     {
@@ -54,9 +113,16 @@ ServerReply SharedServerRead(const QString& routine, const QString& path, const 
         mine->reply = reply;
         mine->done = true;
         r.inFlight.remove(key);
+        keepRecent(r, key, sent, reply);
     }
     r.came.wakeAll();
     return reply;
+}
+
+quint64 SharedReadMark() {
+    // A mark takes a place in the count of its own, so it is never 0 (asking nothing of the kept).
+    const QMutexLocker locked(&reads().lock);
+    return ++reads().sent;
 }
 
 int SharedReadsWaiting() {

@@ -450,9 +450,11 @@ class OwnLoads {
 public:
     // `waves`: the list shows a customer's typing, so the lanes take the numbers a few at a time and
     // the next few only once those came: a reply that holds the records after it settles them first.
-    OwnLoads(const OrderPollKind& kind, OwnLoadOrder plan, bool waves)
+    // `since`: the read's mark (ListRead::since), whose loads a board's read of the list shares.
+    OwnLoads(const OrderPollKind& kind, OwnLoadOrder plan, bool waves, quint64 since)
         : m_kind(kind), m_run(std::make_shared<Run>(std::move(plan))) {
         m_run->waves = waves;
+        m_run->since = since;
         m_run->came.resize(m_run->plan.size());
         m_run->what.assign(m_run->plan.size(), -1);
         m_run->seq.assign(m_run->plan.size(), -1);
@@ -523,6 +525,7 @@ private:
         qsizetype doneBefore = 0;                    // the first taken whose word did not come yet
         int lanesLeft = 0;
         bool waves = false;
+        quint64 since = 0;
         int waveLoads = 0;                           // the loads taken since every earlier one came
     };
     // Its word and every earlier one came, or no lane is left to bring them.
@@ -571,7 +574,7 @@ private:
                     const QString number = run->plan[step->number].number;
                     ++run->waveLoads;
                     locked.unlock();
-                    SlipOrder own = Request_SlipOrder(orderType, number, traceName, true);
+                    SlipOrder own = Request_SlipOrder(orderType, number, traceName, run->since);
                     locked.relock();
                     if (!own.typedSpan.isEmpty()) run->plan.hold(own.typedSpan, run->plan[step->number].at, number);
                     run->came[step->number] = std::move(own);
@@ -1020,7 +1023,7 @@ OwnLoads loadOwnReplies(const OrderPollKind& kind, const PollList& listed, const
         for (PolledOrder* order : *of)
             order->loadIndex = plan.add({order->orderNo, {order->record}, false, false, order->maybeTail && !known(order->orderNo)});
     const bool typing = listed.typing || std::any_of(contested.cbegin(), contested.cend(), [](const ContestedNumber* n) { return n->enclosed; });
-    return OwnLoads(kind, std::move(plan), typing);
+    return OwnLoads(kind, std::move(plan), typing, read.since());
 }
 
 // Numbers a poll names in a notice of their own while the list gives them, and in the log: those

@@ -206,7 +206,7 @@ bool PreloadedSlipOrder::Holds(int orderType, const QString& orderNo) {
     return t_preloaded && t_preloaded->orderType == orderType && t_preloaded->orderNo == orderNo;
 }
 
-SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString& traceName, bool forList) {
+SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString& traceName, std::optional<quint64> listRead) {
     SlipOrder order;
     if (orderType != 0 && orderType != 1) {
         order.failure = QStringLiteral("주문 종류가 포장도 배달도 아닙니다");
@@ -215,8 +215,8 @@ SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString
     RequestBody body;
     body.add(orderType == 0 ? QStringLiteral("TONum") : QStringLiteral("deliverynum"), orderNo);
     const QString path = orderType == 0 ? QStringLiteral("/Admin/TOstateload.php") : QStringLiteral("/Admin/deliveryorderload.php");
-    const ServerReply r = forList ? SharedServerRead(traceName, path, body, QStringLiteral("_WinHttp_2"))
-                                  : ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
+    const ServerReply r = listRead ? SharedServerRead(traceName, path, body, QStringLiteral("_WinHttp_2"), *listRead)
+                                   : ServerPost(traceName, path, body, QStringLiteral("_WinHttp_2"));
     // A telephone order registered here reads what staff typed into it as they typed it.
     const QStringList ownValues = OwnValuesOf(orderType == 0 ? 1 : 3, SlipOrderNumber(orderNo));
     if (r.ok() && !r.text.trimmed().isEmpty()) {

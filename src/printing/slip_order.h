@@ -93,9 +93,10 @@ SlipOrder ParseSlipOrder(const QString& reply, int orderType = 0, const QStringL
 SlipOrder Load_SlipOrder(int orderType, const QString& orderNo, const QString& traceName);
 // Only the server's part of Load_SlipOrder: the order's detail as it came, without its slip
 // number. Any thread may call it; it waits there for the server.
-// `forList`: a poll's load of an order its list gives, which a board's read of the same list may be
-// asking at the same moment: the two go to the server once (SharedServerRead).
-SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString& traceName, bool forList = false);
+// `listRead`: the mark (SharedReadMark) of the poll's read of a list that gives the order, which a
+// board's read of the same list may be asking too: the two go to the server once (SharedServerRead).
+SlipOrder Request_SlipOrder(int orderType, const QString& orderNo, const QString& traceName,
+                            std::optional<quint64> listRead = std::nullopt);
 // For its scope, Load_SlipOrder of that order on this thread takes `order` (what
 // Request_SlipOrder returned on another thread) in place of asking the server again; the
 // slip number is still had as usual.

@@ -84,4 +84,36 @@ TEST_F(SharedRead, TwoRoadsReadingOneReplyAtOnceAskTheServerOnce) {
     EXPECT_EQ(server.requestCount(kPath), 3);
 }
 
+// A read of a list takes a mark when it begins. A whole reply the other road asked for after that
+// mark is this read's too: the server is asked once. A read that began after it asks again, and so
+// do an empty answer (asked again by the rule for those) and a press's check (no mark).
+TEST_F(SharedRead, AWholeReplyTheOtherRoadAskedForDuringAReadServesThatRead) {
+    const auto read = [](const QString& number, quint64 since) {
+        std::atomic<int> status{-1};
+        RunJobOnLane(Lane(QStringLiteral("road")), [&]() -> std::function<void()> {
+            RequestBody body;
+            body.add(QStringLiteral("TONum"), number);
+            status = SharedServerRead(QStringLiteral("test"), QString::fromStdString(kPath), body, QStringLiteral("_test"), since).status;
+            return {};
+        });
+        EXPECT_TRUE(until([&] { return status >= 0; }));
+        return status.load();
+    };
+    // The store's own login, so the replies are the orders' (a refusal is a whole text too).
+    g_Shell.g_LoginID = g_Shell.g_LoginPW = QStringLiteral("sample");
+    const QString whole = QStringLiteral("101"), empty = QStringLiteral("1101");
+    const quint64 boardBegan = SharedReadMark();
+    EXPECT_EQ(read(whole, SharedReadMark()), 200);  // the poll, its read begun after the board's
+    EXPECT_EQ(read(empty, SharedReadMark()), 200);
+    EXPECT_EQ(server.requestCount(kPath), 2);
+    EXPECT_EQ(read(whole, boardBegan), 200);  // the board takes the poll's whole reply
+    EXPECT_EQ(server.requestCount(kPath), 2);
+    EXPECT_EQ(read(empty, boardBegan), 200);  // but asks again for an empty one
+    EXPECT_EQ(server.requestCount(kPath), 3);
+    EXPECT_EQ(read(whole, SharedReadMark()), 200);  // a read begun after the reply asks again
+    EXPECT_EQ(server.requestCount(kPath), 4);
+    EXPECT_EQ(read(whole, 0), 200);  // as a press's check always does
+    EXPECT_EQ(server.requestCount(kPath), 5);
+}
+
 }  // namespace shared_read_test

@@ -48,9 +48,9 @@ FormattedRecord formatRecord(const BoardKind& kind, const BoardRowFormat& format
 }
 
 // The loader of the job: the test's, else the order's own detail road.
-OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job) {
+OwnOrderLoader loaderOf(const BoardKind& kind, const BoardLoadJob& job, const ListRead& read) {
     if (job.ownLoader) return job.ownLoader;
-    return [&kind](const OwnOrderPointer& p) { return LoadOwnOrder(kind, p, true); };
+    return [&kind, since = read.since()](const OwnOrderPointer& p) { return LoadOwnOrder(kind, p, since); };
 }
 
 // A record on its way to a row: a shaped one keeps the numbers it gives, for their own replies to
@@ -182,7 +182,7 @@ void readWholeList(const BoardKind& kind, const BoardLoadJob& job, const BoardSn
     };
     SettledNumbers settled;
     out.ownLoads = ResolveListedNumbers(
-        kind, [&format](const QString& reply) { return format(reply, {}); }, listed, read, loaderOf(kind, job),
+        kind, [&format](const QString& reply) { return format(reply, {}); }, listed, read, loaderOf(kind, job, read),
         resolution, &out.notLoaded, &settled, &out.waiting);
     out.typedNumbers = read.typedNumbers();
     // Whatever road each record took, every one ends in a row or in a number a notice names (or
@@ -483,7 +483,7 @@ BoardLoadResult LoadBoardList(const BoardKind& kind, const BoardLoadJob& job) {
             for (auto c = job.gridCells.constBegin(); c != job.gridCells.constEnd(); ++c) read.alsoKnows(c.key());
         SettledNumbers settled;
         out.ownLoads = ResolveListedNumbers(
-            kind, [&format](const QString& reply) { return format(reply, {}); }, listed, read, loaderOf(kind, job),
+            kind, [&format](const QString& reply) { return format(reply, {}); }, listed, read, loaderOf(kind, job, read),
             resolution, &out.notLoaded, &settled);
         out.typedNumbers = read.typedNumbers();
         AccountListedRecords(kind, listed, settled, read.keep(), out.notLoaded + out.typedNumbers);

@@ -1,11 +1,12 @@
 #include "orders/board/list_read.h"
 
 #include "common/order_identity.h"
+#include "common/shared_read.h"
 #include "orders/board/known_numbers.h"
 
 ListRead::ListRead(int board, ListRoad road, QStringView list, QList<QStringView> records, quint64 read)
     : m_board(board), m_road(road), m_list(list), m_records(std::move(records)),
-      m_read(read ? read : OwnReplyMemory::NextRead(board)), m_leftOut(OwnReplyMemory::LeftOut(board)),
+      m_read(read ? read : OwnReplyMemory::NextRead(board)), m_since(SharedReadMark()), m_leftOut(OwnReplyMemory::LeftOut(board)),
       m_keys(size_t(m_records.size()), 0), m_keyed(size_t(m_records.size()), false) {
     // A list no customer typed into, of a kind nobody heard a word of: nothing to look up.
     if (OwnReplyMemory::Holds(board)) m_kept = OwnReplyMemory::Of(board);

@@ -28,6 +28,9 @@ public:
 
     int board() const { return m_board; }
     quint64 read() const { return m_read; }
+    // Its mark among the requests sent (SharedReadMark): an own reply the other road asked for after
+    // it is this read's too, and is not asked for again.
+    quint64 since() const { return m_since; }
     QStringView list() const { return m_list; }
     const QList<QStringView>& records() const { return m_records; }
 
@@ -100,6 +103,7 @@ private:
     QStringView m_list;
     QList<QStringView> m_records;
     quint64 m_read;
+    quint64 m_since;
     bool m_typing = false;
     QSet<QString> m_alsoKnown;
     QSet<QString> m_leftOut;

@@ -155,13 +155,13 @@ bool OwnReplyAgrees(const BoardKind& kind, const OwnOrderPointer& row, const QSt
     return JudgeOwnPress(kind, row, load).press == OwnPress::Go;
 }
 
-OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row, bool forList) {
+OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row, std::optional<quint64> listRead) {
     OwnOrderLoad load;
     if (row.orderNo <= 0 || kind.own.detailPath.isEmpty()) return load;
     RequestBody body;
     body.add(kind.own.numberKey, row.orderNo);
-    const ServerReply reply = forList ? SharedServerRead(kind.own.traceRoutine, kind.own.detailPath, body, kind.own.channel)
-                                      : ServerPost(kind.own.traceRoutine, kind.own.detailPath, body, kind.own.channel);
+    const ServerReply reply = listRead ? SharedServerRead(kind.own.traceRoutine, kind.own.detailPath, body, kind.own.channel, *listRead)
+                                       : ServerPost(kind.own.traceRoutine, kind.own.detailPath, body, kind.own.channel);
     load.answered = reply.ok();
     load.ownValues = OwnValuesOf(kind.index, QString::number(row.orderNo));
     if (reply.ok()) load.reply = load.ownValues.isEmpty() ? reply.text : WithOwnValuesPlain(reply.text, load.ownValues);

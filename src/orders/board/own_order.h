@@ -78,9 +78,10 @@ struct OwnOrderLoad {
     // back as typed (OwnValuesRestored).
     QStringList ownValues;
 };
-// `forList`: a load a list read asks for, which the poll of the same list may be asking at the same
-// moment: the two go to the server once (SharedServerRead). A press's check always asks afresh.
-OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row, bool forList = false);
+// `listRead`: the mark (SharedReadMark) of the list read that asks, which the poll of the same list
+// may be asking too: the two go to the server once (SharedServerRead). None: a press's check, which
+// always asks afresh.
+OwnOrderLoad LoadOwnOrder(const BoardKind& kind, const OwnOrderPointer& row, std::optional<quint64> listRead = std::nullopt);
 
 // The one verdict on a press, from a board row or a detail window, by the order's own reply
 // loaded at the press (the same for every board and window: what each does with it differs).
