@@ -97,7 +97,7 @@ OwnLoadOrder ListRead::loadOrder() const { return OwnLoadOrder(m_list, m_records
 
 void ListRead::holdAgain(OwnLoadOrder& plan, const std::function<std::vector<qsizetype>(const QString& number)>& recordsOf,
                          const std::function<void(const QString& number, const HeldRecords& found)>& found,
-                         const std::function<void(qsizetype record)>& forgotten) {
+                         const std::function<void(qsizetype record)>& forgotten, const std::vector<qsizetype>* holdingAt) {
     bool any = false;
     for (const KeptVerdict& v : std::as_const(m_kept)) any = any || !v.held.isEmpty();
     if (!any) return;
@@ -107,8 +107,15 @@ void ListRead::holdAgain(OwnLoadOrder& plan, const std::function<std::vector<qsi
         const KeptVerdict* said;
     };
     std::vector<Holding> holding;
-    for (qsizetype i = 0; i < m_records.size(); ++i)
+    const auto look = [&](qsizetype i) {
         if (const KeptVerdict* v = keptOf(key(i)); v && !v->held.isEmpty()) holding.push_back({i, key(i), v});
+    };
+    if (holdingAt) {
+        for (const qsizetype i : *holdingAt)
+            if (i >= 0 && i < m_records.size()) look(i);
+    } else {
+        for (qsizetype i = 0; i < m_records.size(); ++i) look(i);
+    }
     // One hold a typer: its text is looked for among every record of its number, as when its reply came.
     QSet<QString> standing;
     std::vector<qsizetype> gone;

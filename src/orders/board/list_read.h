@@ -89,10 +89,12 @@ public:
     // in the list as it did: held again in `plan` over the typer's records (`recordsOf` its number,
     // by their places in the list), before any number is weighed. A typer whose text no longer
     // stands typed something else since: what was said of its record is forgotten, so its own reply
-    // is read again (one load), and `forgotten` gets the record's place.
+    // is read again (one load), and `forgotten` gets the record's place. `holding`: the places of
+    // the records that hold such text, where the road found them already (else every record's kept
+    // word is looked at).
     void holdAgain(OwnLoadOrder& plan, const std::function<std::vector<qsizetype>(const QString& number)>& recordsOf,
                    const std::function<void(const QString& number, const HeldRecords& found)>& found,
-                   const std::function<void(qsizetype record)>& forgotten);
+                   const std::function<void(qsizetype record)>& forgotten, const std::vector<qsizetype>* holding = nullptr);
 
     // The memory takes what this read found (`whole`: it weighed the road's whole list).
     void store(bool whole);

@@ -422,7 +422,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     std::vector<size_t> keptDropped;
     // Records whose number's reply held no order, and the records whose typer's reply held others.
     std::vector<std::pair<size_t, const KeptVerdict*>> noOrder;
-    bool holding = false;
+    std::vector<size_t> holding;  // records whose typer's reply held others
     const auto restore = [&](size_t i, const KeptVerdict& v) {
         keep.insert(RecordKey(records[i]), v);
         restored[i] = true;
@@ -471,7 +471,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         const auto k = kept.constFind(RecordKey(r));
         if (k == kept.constEnd()) continue;
         const KeptVerdict& v = *k;
-        holding = holding || !v.held.isEmpty();
+        if (!v.held.isEmpty()) holding.push_back(i);
         // A row made under other settings is made again; what the reply said stands.
         if (v.kind == KeptVerdict::OwnRow && by.rowsAgain) {
             KeptVerdict said = v;
@@ -608,7 +608,10 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
     };
     // What typers' replies held at earlier reads, before any number is weighed; a typer whose text
     // changed since is read again (one load) before any number its text gives.
-    if (holding && !listed.isEmpty())
+    std::vector<qsizetype> holdingAt;
+    for (const size_t i : holding)
+        if (const qsizetype k = listIndex(records[i].text); k >= 0) holdingAt.push_back(k);
+    if (!holdingAt.empty())
         read.holdAgain(
             plan,
             [&](const QString& number) {
@@ -624,7 +627,8 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
                 if (!i) return;
                 restored[*i] = settled[*i] = false;
                 eligible[*i] = !records[*i].dropped;
-            });
+            },
+            &holdingAt);
     // A record dropped for another of its order stays so only while that other stands as it was
     // kept: where the other's text changed (a typed record's minutes left), both are weighed again,
     // or the one left would stand in its place with what it claims.
