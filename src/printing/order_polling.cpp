@@ -224,7 +224,8 @@ struct PollList {
 // What own replies said of a record of the list, by its place in it (ListRead, which the board of
 // the kind reads the same list through): none for a record that is no record of the list.
 const KeptVerdict* saidOf(ListRead& read, qsizetype record, const QString& number) {
-    return record < 0 ? nullptr : read.of(read.key(record), number);
+    // A list of a kind nobody heard a word of costs no key.
+    return record < 0 || read.kept().isEmpty() ? nullptr : read.of(read.key(record), number);
 }
 void sayOf(ListRead& read, qsizetype record, KeptVerdict::Said said, const QString& number, const QString& state,
            bool settles, quint64 stamp) {
