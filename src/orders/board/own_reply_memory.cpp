@@ -177,6 +177,14 @@ namespace {
 // record's own is the later road's.
 void mergeWords(KeptVerdict& v, const KeptVerdict& in) {
     const bool later = in.stamp >= v.stamp;
+    // Most records give one number: the later word is the record's, as it stands.
+    if (v.others.empty() && in.others.empty() && v.number == in.number) {
+        if (!later) return;
+        takeWord(v, in);
+        v.held = in.held;
+        v.heldFor = in.heldFor;
+        return;
+    }
     std::vector<KeptVerdict> words;
     const auto take = [&words](const KeptVerdict& w) {
         if (w.said == KeptVerdict::Said::Nothing && w.number.isEmpty()) return;
