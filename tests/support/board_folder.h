@@ -77,6 +77,9 @@ protected:
         board->chk전체->setChecked(true);
         board->cob상태->setCurrentIndex(0);
         ASSERT_TRUE(board->forceLoad(0));
+        // A load the showing or the filters started may still run, or follow, once the forced one
+        // ended: what a test asks of the server next is its own.
+        ASSERT_TRUE(QTest::qWaitFor([board] { return !board->loading(); }, 30000));
         ASSERT_GE(board->SPR->maxRows(), rows);
     }
     // The values of `key` the path was asked with since request `from`.
