@@ -7,7 +7,7 @@
 #include <QMutex>
 #include <QWaitCondition>
 
-#include <deque>
+#include <map>
 #include <memory>
 
 namespace {
@@ -33,7 +33,7 @@ struct Reads {
     QWaitCondition came;
     QHash<QString, std::shared_ptr<InFlight>> inFlight;
     QHash<QString, Came> recent;
-    std::deque<std::pair<quint64, QString>> recentOrder;  // (sent, key), oldest first
+    std::map<quint64, QString> recentBySent;  // the keys of `recent`, oldest first
     qsizetype recentChars = 0;
     quint64 sent = 0;
     int waiting = 0;
@@ -46,7 +46,7 @@ const GlobalReset resetSharedReads("shared reads", [] {
     Reads& r = reads();
     const QMutexLocker locked(&r.lock);
     r.recent.clear();
-    r.recentOrder.clear();
+    r.recentBySent.clear();
     r.recentChars = 0;
 });
 
@@ -54,28 +54,19 @@ const GlobalReset resetSharedReads("shared reads", [] {
 void keepRecent(Reads& r, const QString& key, quint64 sent, const ServerReply& reply) {
     if (const auto was = r.recent.constFind(key); was != r.recent.constEnd()) {
         r.recentChars -= was->reply.text.size();
+        r.recentBySent.erase(was->sent);
         r.recent.erase(was);
     }
     if (!reply.ok() || reply.text.trimmed().isEmpty() || reply.text.size() > kKeptChars) return;
     r.recent.insert(key, Came{sent, reply});
-    r.recentOrder.emplace_back(sent, key);
+    r.recentBySent.emplace(sent, key);
     r.recentChars += reply.text.size();
-    while (!r.recentOrder.empty() && (r.recent.size() > kKeptReplies || r.recentChars > kKeptChars)) {
-        const auto [at, oldest] = r.recentOrder.front();
-        r.recentOrder.pop_front();
-        // Only the entry this place in the order stands for: one asked again since has its own.
-        if (const auto it = r.recent.constFind(oldest); it != r.recent.constEnd() && it->sent == at) {
-            r.recentChars -= it->reply.text.size();
-            r.recent.erase(it);
-        }
-    }
-    // Places whose entries went or were replaced are dropped as they reach the front; the order
-    // never holds more than a bound over what is kept.
-    if (r.recentOrder.size() > size_t(2 * kKeptReplies)) {
-        std::deque<std::pair<quint64, QString>> live;
-        for (const auto& [at, k] : r.recentOrder)
-            if (const auto it = r.recent.constFind(k); it != r.recent.constEnd() && it->sent == at) live.emplace_back(at, k);
-        r.recentOrder.swap(live);
+    while (r.recent.size() > kKeptReplies || r.recentChars > kKeptChars) {
+        const auto oldest = r.recentBySent.begin();
+        const auto it = r.recent.constFind(oldest->second);
+        r.recentChars -= it->reply.text.size();
+        r.recent.erase(it);
+        r.recentBySent.erase(oldest);
     }
 }
 

@@ -199,6 +199,17 @@ struct ContestedNumber {
     size_t loadIndex = size_t(-1);  // in the order of own loads
     bool inside = false;            // only typed text gives it: it loads after the orders were acted on
     bool maybeTail = true;          // every record of it may be a typer's tail or a copy typed before it
+
+    // Leaves out the records a typer's reply holds (`held`, by their places): that customer's text.
+    template <typename Held>
+    void dropHeld(Held held) {
+        for (qsizetype k = qsizetype(at.size()) - 1; k >= 0; --k) {
+            if (!held(at[size_t(k)], orderNo)) continue;
+            at.erase(at.begin() + k);
+            records.removeAt(k);
+            shaped.removeAt(k);
+        }
+    }
 };
 
 // What a poll read of the list's records: the orders it may act on, in the list's order, the
@@ -1095,14 +1106,8 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
         },
         nullptr, nullptr);
     std::erase_if(listed.orders, [&plan](const PolledOrder& order) { return plan.heldFor(order.record, order.orderNo); });
-    for (ContestedNumber& number : listed.contested) {
-        for (qsizetype k = qsizetype(number.at.size()) - 1; k >= 0; --k) {
-            if (!plan.heldFor(number.at[size_t(k)], number.orderNo)) continue;
-            number.at.erase(number.at.begin() + k);
-            number.records.removeAt(k);
-            number.shaped.removeAt(k);
-        }
-    }
+    for (ContestedNumber& number : listed.contested)
+        number.dropHeld([&plan](qsizetype record, const QString& orderNo) { return plan.heldFor(record, orderNo); });
     std::erase_if(listed.contested, [](const ContestedNumber& number) { return number.at.empty(); });
 
     // What own replies said before of the same records at rest (this poll's or a board's). A number
@@ -1196,12 +1201,7 @@ OrderPollResult runOrderPoll(const OrderPollKind& kind, BusyFlag& doing, const I
             }
             // The records a typer's reply held since the number was read out are that customer's text.
             ContestedNumber standing = number;
-            for (qsizetype k = qsizetype(standing.at.size()) - 1; k >= 0; --k) {
-                if (!loads.held(standing.at[size_t(k)], number.orderNo)) continue;
-                standing.at.erase(standing.at.begin() + k);
-                standing.records.removeAt(k);
-                standing.shaped.removeAt(k);
-            }
+            standing.dropHeld([&loads](qsizetype record, const QString& orderNo) { return loads.held(record, orderNo); });
             if (standing.at.empty()) continue;
             std::optional<PolledOrder> order =
                 resolveContested(kind, standing, std::move(taken.own), oldest, autoAccept, listed.unread, read);

@@ -5,7 +5,7 @@
 #include "state/program_state.h"
 #include "support/ended_background.h"
 #include "support/settled_window.h"
-#include "support/temp_program_folder.h"
+#include "support/fake_server_folder.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -19,22 +19,13 @@ namespace shared_read_test {
 
 const std::string kPath = "/Admin/TOstateload.php";
 
-class SharedRead : public TempProgramFolder {
+class SharedRead : public FakeServerFolder {
 protected:
-    void SetUp() override {
-        TempProgramFolder::SetUp();
-        g_Shell = ShellGlobals{};
-        g_Shell.g_LoginID = QStringLiteral("store1");
-        g_Shell.g_LoginPW = QStringLiteral("pw");
-        ASSERT_TRUE(server.start());
-        g_Shell.g_ServerURL = server.baseUrl();
-    }
     void TearDown() override {
         server.holdPath(kPath, false);
         EndBackgroundWork();
-        server.stop();
+        FakeServerFolder::TearDown();
         g_Shell = ShellGlobals{};
-        TempProgramFolder::TearDown();
     }
     // Delivers this thread's events until done() holds (or a minute passed).
     static bool until(const std::function<bool()>& done) {
@@ -42,7 +33,6 @@ protected:
         while (!done() && !limit.hasExpired()) PumpOnce();
         return done();
     }
-    FakeServer server;
 };
 
 // Two roads read one order's own reply at the same moment (a board's list load and the poll): the
@@ -99,8 +89,6 @@ TEST_F(SharedRead, AWholeReplyTheOtherRoadAskedForDuringAReadServesThatRead) {
         EXPECT_TRUE(until([&] { return status >= 0; }));
         return status.load();
     };
-    // The store's own login, so the replies are the orders' (a refusal is a whole text too).
-    g_Shell.g_LoginID = g_Shell.g_LoginPW = QStringLiteral("sample");
     const QString whole = QStringLiteral("101"), empty = QStringLiteral("1101");
     const quint64 boardBegan = SharedReadMark();
     EXPECT_EQ(read(whole, SharedReadMark()), 200);  // the poll, its read begun after the board's

@@ -38,10 +38,7 @@ void belongsToSession() {
     for (QSet<QString>& board : m.leftOut) board.clear();
 }
 // A read whose store session ended meanwhile belongs to no store logged in.
-bool readOfEndedSession() {
-    const quint64 session = ThisThreadsStoreSession();
-    return session != 0 && session != StoreSession();
-}
+bool readOfEndedSession() { return !StoreSessionLive(ThisThreadsStoreSession()); }
 std::atomic<quint64> g_stamps{0};
 
 const GlobalReset resetOwnReplyMemory("own reply memory", [] {

@@ -558,19 +558,19 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         return h == ofListIndex.constEnd() ? std::nullopt : std::optional<size_t>(*h);
     };
     // What a reply held, as the records show it; the typer's own records its text was found in.
+    // The customer's text, not an order: it gives no number of its own, as a fragment.
+    const auto asFragment = [&](size_t i) {
+        ListedRecord& r = records[i];
+        r.dropped = true;
+        r.number.clear();
+        r.several.clear();
+        r.givesOne.clear();
+        r.gives.clear();
+        eligible[i] = false;
+    };
     const auto applyHeld = [&](const HeldRecords& found, const QString& number) {
-        for (const qsizetype k : found.held) {
-            const std::optional<size_t> h = recordAt(k);
-            if (!h) continue;
-            // The customer's text, not an order: it gives no number of its own, as a fragment.
-            ListedRecord& r = records[*h];
-            r.dropped = true;
-            r.number.clear();
-            r.several.clear();
-            r.givesOne.clear();
-            r.gives.clear();
-            eligible[*h] = false;
-        }
+        for (const qsizetype k : found.held)
+            if (const std::optional<size_t> h = recordAt(k)) asFragment(*h);
         // The typer's own record: the numbers of the records typed into it are that text too. Where
         // the text begins in one piece of it and ends in another (the customer typed their own
         // fields around the copies), a piece that gives the number alone stands for the record and
@@ -583,11 +583,7 @@ int ResolveListedNumbers(const BoardKind& kind, const std::function<BoardRow(con
         for (const size_t t : pieces) {
             ListedRecord& r = records[t];
             if (stands != pieces.cend() && t != *stands && r.several.isEmpty() && (r.number.isEmpty() || r.number == number)) {
-                r.dropped = true;
-                r.number.clear();
-                r.givesOne.clear();
-                r.gives.clear();
-                eligible[t] = false;
+                asFragment(t);
                 continue;
             }
             if (r.several.isEmpty()) continue;
